@@ -1,0 +1,3 @@
+#pragma once
+
+// The demo application: its plugin, scene set-up, run control and camera orbit.
