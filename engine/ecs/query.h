@@ -60,12 +60,12 @@ public:
         for (auto it = begin(); it != end(); ++it) ++n;
         return n;
     }
-    // The item of one entity, if it matches.
-    std::optional<Item> get(Entity entity) const {
+    // The components of one entity, if it matches.
+    std::optional<std::tuple<Cs&...>> get(Entity entity) const {
         const bool all = ((std::get<Pool<std::remove_const_t<Cs>>*>(pools_) &&
                            std::get<Pool<std::remove_const_t<Cs>>*>(pools_)->contains(entity)) && ...);
         if (!all) return std::nullopt;
-        return make_item(entity);
+        return std::tuple<Cs&...>(*std::get<Pool<std::remove_const_t<Cs>>*>(pools_)->get(entity)...);
     }
 
 private:
