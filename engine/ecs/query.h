@@ -73,10 +73,12 @@ private:
         const Pool<First>* driver = std::get<0>(pools_);
         return driver ? driver->size() : 0;
     }
+    // Whether the driver's entity at `position` has the other components too.
     bool matches(std::size_t position) const {
         const Entity entity = std::get<0>(pools_)->entity_at(position);
-        return ((std::get<Pool<std::remove_const_t<Cs>>*>(pools_) &&
-                 std::get<Pool<std::remove_const_t<Cs>>*>(pools_)->contains(entity)) && ...);
+        return std::apply([&](const Pool<First>*, const auto*... others) {
+            return ((others && others->contains(entity)) && ...);
+        }, pools_);
     }
     Item item_at(std::size_t position) const { return make_item(std::get<0>(pools_)->entity_at(position)); }
     Item make_item(Entity entity) const {
