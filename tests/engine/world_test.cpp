@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ranges>
 #include <vector>
 
 using namespace engine;
@@ -110,6 +111,8 @@ TEST(Query, VisitsEntitiesWithAllComponentsAndWritesThroughNonConstOnes) {
     EXPECT_EQ(Query<Tag>(world).count(), 0u);  // a type never inserted
     static_assert(std::is_same_v<Query<Position, const Velocity>::Item, std::tuple<Position&, const Velocity&>>);
     static_assert(std::is_same_v<Query<const Position>::Item, const Position&>);
+    static_assert(std::ranges::input_range<Query<Position>>);  // so views and one-pass choices take it
+    static_assert(std::ranges::input_range<Query<Position, const Velocity>>);
 }
 
 TEST(Commands, SpawnsBecomeVisibleWhenTheScheduleEnds) {
