@@ -58,8 +58,9 @@ glm::vec3 display_transform(glm::vec3 stimulus) {
     const float grey = grey_curve(brightness);
     const glm::vec3 compressed = stimulus * (grey / brightness);
 
-    // Highlights desaturate towards the grey of the same brightness, green first and blue last, so that
-    // colours do not posterise where they approach white and hues turn a little as they brighten.
+    // Colours desaturate towards the grey of the same brightness: gently as they brighten, then fast near
+    // white so that they do not posterise there. Each channel goes at its own pace (green soonest, blue
+    // last), which turns hues a little as they brighten.
     const float base = std::clamp((grey + fit.lift) / (1.0f + fit.lift), 0.0f, 1.0f);
     glm::vec3 weight;
     for (int i = 0; i < 3; ++i)
