@@ -57,7 +57,9 @@ TEST(ChooseTarget, AlwaysReturnsTheSingleFreeMove) {
     engine::seed_thread_rng(7);
     const Cells moves{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}};
     const Cells occupied{{-1, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 0}};
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(choose_target(moves, occupied, engine::thread_rng()), (GridCell{0, -1, 0}));
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(choose_target(moves, occupied, engine::thread_rng()), (GridCell{0, -1, 0}));
+    }
 }
 
 // ---- Uniformity ---------------------------------------------------------------------------------------
@@ -119,7 +121,8 @@ TEST(ChooseMover, PicksEachCandidateEquallyOftenWhateverItsFreeMovesOrTheOrder) 
             EXPECT_NEAR(movers[field.world.get<Cube>(candidate)], draws / 3, 500);
         }
         ASSERT_EQ(targets_of_b.size(), 5u);
-        for (const auto& [cell, count] : targets_of_b) EXPECT_NEAR(count, movers[field.world.get<Cube>(field.b)] / 5, 300);
+        const int b_moves = movers[field.world.get<Cube>(field.b)];
+        for (const auto& [cell, count] : targets_of_b) EXPECT_NEAR(count, b_moves / 5, 300);
     }
 }
 

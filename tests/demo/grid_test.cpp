@@ -76,7 +76,9 @@ TEST(PossibleMoves, IgnoresOtherCubes) {
     EXPECT_EQ(possible_moves(field.cube(cube)), (std::vector<GridCell>{{0, 1, 1}, {1, 0, 1}, {1, 1, 0}}));
 }
 
-TEST(RestingCell, IsTheCellTheCubeStandsIn) { EXPECT_EQ(resting_cell(resting({-1, 0, 1}, {0, 0, 1})), (GridCell{-1, 0, 1})); }
+TEST(RestingCell, IsTheCellTheCubeStandsIn) {
+    EXPECT_EQ(resting_cell(resting({-1, 0, 1}, {0, 0, 1})), (GridCell{-1, 0, 1}));
+}
 
 // Seed 2024; 27,000 draws give each cell 1000 expected with a standard deviation of about 31:
 // the bound of +-200 is more than six deviations, so no seed realistically fails it.

@@ -103,8 +103,8 @@ private:
     void check_frame(const std::vector<Cube>& before) {
         const float delta = field_.clock().delta_secs();
         const std::vector<GridCell> held_before = held_cells(before);
-        const bool someone_could_move =
-            std::any_of(before.begin(), before.end(), [&](const Cube& cube) { return has_free_move(cube, held_before); });
+        const bool someone_could_move = std::any_of(before.begin(), before.end(),
+                                                    [&](const Cube& cube) { return has_free_move(cube, held_before); });
         const std::vector<Cube> after = records();
 
         int starts = 0;
@@ -118,7 +118,7 @@ private:
         EXPECT_EQ(starts, finished && someone_could_move ? 1 : 0);
         moves_started_ += starts;
 
-        // Invariant 5: no two cubes hold a common cell.
+        // No two cubes hold a common cell.
         std::vector<GridCell> held = held_cells(after);
         for (std::size_t i = 0; i < held.size(); ++i) {
             for (std::size_t j = i + 1; j < held.size(); ++j) ASSERT_NE(held[i], held[j]);
@@ -153,7 +153,8 @@ private:
         }
     }
 
-    // Invariants 1 to 4 and 6 of one cube record.
+    // One record on its own: cells in the grid, a move between face neighbours starting where the
+    // cube last left, progress below one, a known curve, and the previous cell of a resting cube.
     static void check_invariants(const Cube& cube, const Track& track) {
         ASSERT_TRUE(in_grid(cube.previous_cell));
         if (const auto* move = std::get_if<Moving>(&cube.state)) {
