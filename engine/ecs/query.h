@@ -27,7 +27,7 @@ public:
 
     class Iterator {
     public:
-        using value_type = Item;
+        using value_type = std::remove_cvref_t<Item>;
         using reference = Item;
         using difference_type = std::ptrdiff_t;
         using iterator_category = std::input_iterator_tag;
