@@ -42,6 +42,13 @@ StandardMaterial cube_material() {
     return StandardMaterial{.base_color = Color::srgb(0.75f, 0.8f, 1.0f), .perceptual_roughness = 0.7f};
 }
 
+Camera hdr_camera_on_black() {
+    Camera camera;
+    camera.hdr = true;
+    camera.clear_color = ClearColorConfig::custom(LinearRgba::black());
+    return camera;
+}
+
 float orbit_speed(const RotCam& cam, float t) {
     if (t < cam.ramp_start) return 0.0f;
     if (t < cam.ramp_start + cam.ramp_duration) return (t - cam.ramp_start) * cam.max_speed / cam.ramp_duration;
@@ -68,7 +75,7 @@ void setup(Commands commands, Res<Assets<Mesh>> meshes, Res<Assets<StandardMater
     }
 
     const glm::vec3 camera_position(5.0f, 5.0f, 5.0f);
-    commands.spawn(Camera3d{}, Camera{.hdr = true, .clear_color = ClearColorConfig::custom(LinearRgba::black())},
+    commands.spawn(Camera3d{}, hdr_camera_on_black(),
                    Transform::from_translation(camera_position).look_to(glm::vec3(0.0f) - camera_position, world_up),
                    RotCam{.angle = 0.0f,
                           .max_speed = 1.0f,

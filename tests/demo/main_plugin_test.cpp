@@ -81,7 +81,7 @@ TEST(MainPlugin, NothingMovesBeforeTheFirstSpace) {
     for (int i = 0; i < 120; ++i) frame(demo.app, quarter_second);  // past the first timer periods and the ramp
 
     EXPECT_TRUE(same_cubes(demo.cubes(), start));
-    for (const Transform& transform : Query<const Transform, const Cube>(demo.world())) {
+    for (auto [transform, cube] : Query<const Transform, const Cube>(demo.world())) {
         EXPECT_EQ(transform.translation, glm::vec3(0.0f));
     }
     EXPECT_TRUE(demo.world().resource<CubeController>().timer.elapsed().is_zero());

@@ -78,7 +78,9 @@ TEST(RunControl, KeysOfOneFrame) {
         frame(run.app);
 
         EXPECT_EQ(run.exited(), c.exits);
-        if (c.exits) EXPECT_EQ(*run.app.exit_requested(), AppExit::success());
+        if (c.exits) {
+            EXPECT_EQ(*run.app.exit_requested(), AppExit::success());
+        }
         EXPECT_EQ(run.state(), c.state_after);
         EXPECT_EQ(run.clock().is_paused(), c.clock_paused_after);
         EXPECT_EQ(run.mode(), c.mode_after);
