@@ -1,4 +1,4 @@
-#include "frames.h"
+#include "keys.h"
 #include "main.h"
 
 #include "app/system.h"
@@ -75,10 +75,10 @@ TEST(MainPlugin, InsertsTheResourcesAndRegistersTheSystems) {
 
 TEST(MainPlugin, NothingMovesBeforeTheFirstSpace) {
     DemoApp demo;
-    frame(demo.app);
+    step(demo.app, at_60fps);
     const std::vector<Cube> start = demo.cubes();
     ASSERT_EQ(start.size(), 15u);
-    for (int i = 0; i < 120; ++i) frame(demo.app, quarter_second);  // past the first timer periods and the ramp
+    for (int i = 0; i < 120; ++i) step(demo.app, quarter_second);  // past the first timer periods and the ramp
 
     EXPECT_TRUE(same_cubes(demo.cubes(), start));
     for (auto [transform, cube] : Query<const Transform, const Cube>(demo.world())) {
@@ -90,8 +90,8 @@ TEST(MainPlugin, NothingMovesBeforeTheFirstSpace) {
 
     // Once running, the cubes go to their cells and the camera onto its orbit.
     tap(demo.app, {KeyCode::Space});
-    frame(demo.app);
-    frame(demo.app);
+    step(demo.app, at_60fps);
+    step(demo.app, at_60fps);
     EXPECT_NEAR(horizontal_distance(demo.camera().translation), 5.0f, 1e-4f);
     for (auto [cube, transform] : Query<const Cube, const Transform>(demo.world())) {
         if (std::holds_alternative<Resting>(cube.state)) {
@@ -102,11 +102,11 @@ TEST(MainPlugin, NothingMovesBeforeTheFirstSpace) {
 
     // A second Space stops the show again.
     tap(demo.app, {KeyCode::Space});
-    frame(demo.app);
-    frame(demo.app);
+    step(demo.app, at_60fps);
+    step(demo.app, at_60fps);
     const glm::vec3 paused_at = demo.camera().translation;
     const std::vector<Cube> paused = demo.cubes();
-    for (int i = 0; i < 60; ++i) frame(demo.app);
+    for (int i = 0; i < 60; ++i) step(demo.app, at_60fps);
     EXPECT_EQ(demo.camera().translation, paused_at);
     EXPECT_TRUE(same_cubes(demo.cubes(), paused));
 }
@@ -120,7 +120,7 @@ TEST(MainPlugin, TheShowRunsTo120SecondsAt60Fps) {
     while (!demo.app.exit_requested()) {
         ASSERT_LT(frames, 8000) << "the show did not end";
         last_elapsed = demo.clock().elapsed_secs();
-        frame(demo.app);
+        step(demo.app, at_60fps);
         ++frames;
         expect_scene_intact(demo);
         for (const Cube& cube : Query<const Cube>(demo.world())) {

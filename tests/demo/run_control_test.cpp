@@ -1,4 +1,4 @@
-#include "frames.h"
+#include "keys.h"
 #include "main.h"
 
 #include "ecs/query.h"
@@ -65,17 +65,17 @@ TEST(RunControl, KeysOfOneFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunControlApp run;
-        frame(run.app);
+        step(run.app, at_60fps);
         if (c.running_before) {
             tap(run.app, {KeyCode::Space});
-            frame(run.app);
+            step(run.app, at_60fps);
             ASSERT_EQ(run.state(), AppState::Running);
         }
         ASSERT_FALSE(run.exited());
 
         auto& keys = run.app.world().resource<KeyState>();
         for (const KeyCode key : c.keys) keys.record_press(key);
-        frame(run.app);
+        step(run.app, at_60fps);
 
         EXPECT_EQ(run.exited(), c.exits);
         if (c.exits) {
@@ -102,10 +102,10 @@ TEST(RunControl, FTogglesBetweenWindowedAndExclusiveFullscreen) {
         SCOPED_TRACE(c.name);
         RunControlApp run;
         run.mode() = c.before;
-        frame(run.app);
+        step(run.app, at_60fps);
         EXPECT_EQ(run.mode(), c.before) << "a frame without F leaves the window alone";
         tap(run.app, {KeyCode::F});
-        frame(run.app);
+        step(run.app, at_60fps);
         EXPECT_EQ(run.mode(), c.after);
     }
 }
@@ -115,46 +115,46 @@ TEST(RunControl, HeldKeysActOnce) {
     auto& keys = run.app.world().resource<KeyState>();
     keys.record_press(KeyCode::Space);
     keys.record_press(KeyCode::F);
-    for (int i = 0; i < 30; ++i) frame(run.app);
+    for (int i = 0; i < 30; ++i) step(run.app, at_60fps);
     EXPECT_EQ(run.state(), AppState::Running);
     EXPECT_FALSE(run.clock().is_paused());
     EXPECT_EQ(run.mode(), exclusive_fullscreen);
 
     keys.record_release(KeyCode::Space);
     keys.record_release(KeyCode::F);
-    frame(run.app);
+    step(run.app, at_60fps);
     keys.record_press(KeyCode::Space);
     keys.record_press(KeyCode::F);
-    frame(run.app);
+    step(run.app, at_60fps);
     EXPECT_EQ(run.state(), AppState::Paused);
     EXPECT_EQ(run.mode(), WindowMode::windowed());
 }
 
 TEST(RunControl, PauseStopsTheClockFromTheNextFrame) {
     RunControlApp run;
-    for (int i = 0; i < 40; ++i) frame(run.app, quarter_second);
+    for (int i = 0; i < 40; ++i) step(run.app, quarter_second);
     EXPECT_EQ(run.clock().elapsed_secs(), 10.0f) << "the clock runs during the paused start";
 
     tap(run.app, {KeyCode::Space});
-    frame(run.app, quarter_second);
+    step(run.app, quarter_second);
     EXPECT_EQ(run.state(), AppState::Running);
     EXPECT_EQ(run.clock().elapsed_secs(), 10.25f);
 
     tap(run.app, {KeyCode::Space});
-    frame(run.app, quarter_second);
+    step(run.app, quarter_second);
     EXPECT_EQ(run.state(), AppState::Paused);
     EXPECT_EQ(run.clock().delta(), quarter_second) << "the frame of the pause still has its delta";
     for (int i = 0; i < 10; ++i) {
-        frame(run.app, quarter_second);
+        step(run.app, quarter_second);
         EXPECT_TRUE(run.clock().delta().is_zero());
         EXPECT_EQ(run.clock().elapsed_secs(), 10.5f);
     }
 
     tap(run.app, {KeyCode::Space});
-    frame(run.app, quarter_second);
+    step(run.app, quarter_second);
     EXPECT_EQ(run.state(), AppState::Running);
     EXPECT_FALSE(run.clock().is_paused());
-    frame(run.app, quarter_second);
+    step(run.app, quarter_second);
     EXPECT_EQ(run.clock().elapsed_secs(), 10.75f);
 }
 
@@ -162,11 +162,11 @@ TEST(RunControl, EndsInTheFirstFrameBeyond120Seconds) {
     RunControlApp run;
     // 480 quarter seconds are exactly 120 s.
     for (int i = 1; i <= 480; ++i) {
-        frame(run.app, quarter_second);
+        step(run.app, quarter_second);
         ASSERT_FALSE(run.exited()) << "frame " << i;
     }
     EXPECT_EQ(run.clock().elapsed_secs(), 120.0f);
-    frame(run.app, quarter_second);
+    step(run.app, quarter_second);
     ASSERT_TRUE(run.exited());
     EXPECT_EQ(*run.app.exit_requested(), AppExit::success());
 }
@@ -174,14 +174,14 @@ TEST(RunControl, EndsInTheFirstFrameBeyond120Seconds) {
 TEST(RunControl, TimePausedAfterTheShowRanDoesNotCount) {
     RunControlApp run;
     tap(run.app, {KeyCode::Space});
-    for (int i = 0; i < 400; ++i) frame(run.app, quarter_second);  // 100 s
+    for (int i = 0; i < 400; ++i) step(run.app, quarter_second);  // 100 s
     tap(run.app, {KeyCode::Space});
-    frame(run.app, quarter_second);
+    step(run.app, quarter_second);
     ASSERT_EQ(run.state(), AppState::Paused);
     const float paused_at = run.clock().elapsed_secs();
 
     for (int i = 0; i < 1000; ++i) {
-        frame(run.app, quarter_second);
+        step(run.app, quarter_second);
         ASSERT_FALSE(run.exited());
     }
     EXPECT_EQ(run.clock().elapsed_secs(), paused_at);
@@ -190,7 +190,7 @@ TEST(RunControl, TimePausedAfterTheShowRanDoesNotCount) {
     float before = run.clock().elapsed_secs();
     for (int i = 0; i < 200 && !run.exited(); ++i) {
         before = run.clock().elapsed_secs();
-        frame(run.app, quarter_second);
+        step(run.app, quarter_second);
     }
     ASSERT_TRUE(run.exited());
     EXPECT_LE(before, 120.0f);
@@ -200,9 +200,9 @@ TEST(RunControl, TimePausedAfterTheShowRanDoesNotCount) {
 TEST(RunControl, DoesNothingWithoutExactlyOnePrimaryWindow) {
     RunControlApp run;
     run.app.world().spawn(Window{}, PrimaryWindow{});
-    for (int i = 0; i < 490; ++i) frame(run.app, quarter_second);
+    for (int i = 0; i < 490; ++i) step(run.app, quarter_second);
     tap(run.app, {KeyCode::Escape, KeyCode::Space});
-    frame(run.app, quarter_second);
+    step(run.app, quarter_second);
     EXPECT_GT(run.clock().elapsed_secs(), 120.0f);
     EXPECT_FALSE(run.exited());
     EXPECT_EQ(run.state(), AppState::Paused);

@@ -1,4 +1,4 @@
-#include "frames.h"
+#include "keys.h"
 #include "main.h"
 
 #include "cubes.h"

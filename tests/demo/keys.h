@@ -1,14 +1,12 @@
 #pragma once
 
+#include "../support/frames.h"
 #include "app/app.h"
 #include "headless_plugins.h"
 #include "input/key_state.h"
 #include "time/duration.h"
-#include "time/time_source.h"
 
 #include <initializer_list>
-
-// Driving a headless application frame by frame.
 
 // Keys pressed and released again before the next frame: each counts as just pressed in it.
 inline void tap(engine::App& app, std::initializer_list<engine::KeyCode> keys) {
@@ -19,10 +17,5 @@ inline void tap(engine::App& app, std::initializer_list<engine::KeyCode> keys) {
     }
 }
 
-// One frame whose real time is `step`.
-inline void frame(engine::App& app, engine::Duration step = engine::HeadlessPlugins::default_step) {
-    app.world().resource<engine::TimeSource>().set_step(step);
-    app.update();
-}
-
+inline constexpr engine::Duration at_60fps = engine::HeadlessPlugins::default_step;
 inline constexpr engine::Duration quarter_second = engine::Duration::from_millis(250);
