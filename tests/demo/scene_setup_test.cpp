@@ -130,7 +130,6 @@ TEST(SceneSetup, CameraWithItsOrbitAndPostEffects) {
         *Query<const Camera3d, const Camera, const Transform, const RotCam, const Bloom, const DebandDither,
                const MotionBlur, const ChromaticAberration>(world)
              .begin();
-    static_cast<void>(camera3d);
 
     EXPECT_TRUE(camera.hdr);
     EXPECT_EQ(camera.clear_color.kind, ClearColorKind::Custom);
