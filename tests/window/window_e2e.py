@@ -11,6 +11,7 @@ server, bounds its own time and leaves no process behind. Exit status 0 when the
 import argparse
 import os
 import queue
+import random
 import re
 import signal
 import subprocess
@@ -65,12 +66,27 @@ class Session:
         self.stderr_text = ""
 
     def open_display(self, wm):
-        read_end, write_end = os.pipe()
-        # -displayfd: the server picks a free display itself and reports it once it accepts clients.
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-                   pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = self.read_display_number(read_end)
+        # A random display number, away from the low ones that other tools take by default; a taken
+        # one makes the server give up, and another is tried. -noreset: otherwise
+        # each time the last client leaves (a polling xdotool) the server resets, and a client
+        # connecting right then is dropped.
+        rng = random.Random()
+        for _ in range(20):
+            candidate = rng.randrange(200, 30000)
+            read_end, write_end = os.pipe()
+            server = self.start(["Xvfb", ":%d" % candidate, "-displayfd", str(write_end), "-screen", "0",
+                                 "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+                                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            number = self.read_display_number(read_end)
+            if number == str(candidate):
+                break
+            # That display was taken (the server gave up) or the server hangs: try another.
+            if server.poll() is None:
+                server.kill()
+            server.wait()
+        else:
+            raise Failure("Xvfb did not start on any of 20 display numbers")
         self.env["DISPLAY"] = ":" + number
         self.wm = wm
         if wm:
@@ -79,6 +95,7 @@ class Session:
                        lambda: "window id" in self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
 
     def read_display_number(self, fd):
+        """What the server wrote on its -displayfd once it accepts clients, or "" if it gave up."""
         deadline = time.monotonic() + STEP_TIMEOUT
         data = b""
         os.set_blocking(fd, False)
@@ -92,7 +109,6 @@ class Session:
                 break
             data += chunk
         os.close(fd)
-        check(data.strip().isdigit(), "Xvfb did not start (reported %r)" % data)
         return data.decode().strip()
 
     def start(self, command, **kwargs):
