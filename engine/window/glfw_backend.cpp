@@ -40,10 +40,13 @@ void on_glfw_error(int code, const char* description) {
     if (the_state) std::fprintf(stderr, "window system error: %s\n", description);
 }
 
-void close_window_system() {
+// At exit the window and its context go, but GLFW stays initialised: terminating it unloads the
+// GL driver, so a GL call still made by a late destructor would jump into unmapped code instead of
+// doing nothing, and leak checkers would blame the driver's never-freed tables on unknown code.
+// The process takes the rest with it; no video mode was ever changed that needs restoring.
+void close_window() {
     if (the_state) glfwDestroyWindow(the_state->window);
     the_state.reset();
-    glfwTerminate();
 }
 
 void on_key(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
@@ -119,7 +122,7 @@ std::variant<GlfwBackend, GlfwBackend::OpenError> GlfwBackend::open(const Window
 
     the_state = std::make_unique<GlfwWindowState>();
     the_state->window = window;
-    std::atexit(close_window_system);
+    std::atexit(close_window);
     glfwSetWindowUserPointer(window, the_state.get());
     glfwSetKeyCallback(window, on_key);
 
