@@ -193,6 +193,11 @@ class Session:
         return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                 int(values["Width"]), int(values["Height"]))
 
+    def frame_extents(self, window):
+        """The window manager's frame around the window (left, right, top, bottom), if it says."""
+        found = re.search(r"= ([\d, ]+)$", self.tool(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]).strip())
+        return [int(v) for v in found.group(1).split(",")] if found else None
+
     def wait_size(self, window, size):
         return wait_until("the window at %dx%d" % size,
                           lambda: (lambda g: g if g and g[2:] == size else None)(self.geometry(window)))
@@ -230,6 +235,29 @@ def scenario_keys(s, args):
     check(back[:2] == start[:2], "windowed again at %d,%d, was at %d,%d" % (back[:2] + start[:2]))
     s.expect_line(r"surface 1280x720")
 
+    s.press(window, "Escape")
+    rc = s.wait_exit()
+    check(rc == 0, "Escape ended the run with status %d" % rc)
+
+
+def scenario_borderless(s, args):
+    """Needs an application whose B asks for borderless fullscreen (the test application's does)."""
+    window = s.find_window()
+    start = s.wait_size(window, WINDOW)
+    s.press(window, "b")
+    s.expect_line(r"mode borderless")
+    full = s.wait_size(window, SCREEN)
+    check(full[:2] == (0, 0), "borderless window is at %d,%d, not at the screen's corner" % full[:2])
+    s.expect_line(r"surface 1920x1080")
+    if s.wm:
+        check(s.frame_extents(window) == [0, 0, 0, 0], "the borderless window still has a frame")
+
+    s.press(window, "f")
+    s.expect_line(r"mode windowed")
+    back = s.wait_size(window, WINDOW)
+    check(back[:2] == start[:2], "windowed again at %d,%d, was at %d,%d" % (back[:2] + start[:2]))
+    if s.wm:
+        wait_until("the window frame back", lambda: s.frame_extents(window) not in (None, [0, 0, 0, 0]))
     s.press(window, "Escape")
     rc = s.wait_exit()
     check(rc == 0, "Escape ended the run with status %d" % rc)
@@ -301,6 +329,7 @@ def with_old_gl(env):
 
 SCENARIOS = {
     "keys": scenario_keys,
+    "borderless": scenario_borderless,
     "close": scenario_close,
     "sigint": interrupt_with(signal.SIGINT),
     "sigterm": interrupt_with(signal.SIGTERM),

@@ -1,5 +1,6 @@
 // A small application on the default plugin set, for driving the real window from outside:
-// Escape ends the run, F toggles exclusive fullscreen, Space only reports. What a driver checks
+// Escape ends the run, F toggles exclusive fullscreen (from either fullscreen back to windowed),
+// B goes borderless fullscreen, Space only reports. What a driver checks
 // is printed on stdout, one line per fact.
 #include "default_plugins.h"
 #include "input/key_state.h"
@@ -26,6 +27,10 @@ void handle_keys(One<Window, const PrimaryWindow> window, Res<const KeyState> ke
         mode = to_fullscreen ? WindowMode::fullscreen(MonitorSelection::Current, VideoModeSelection::Current)
                              : WindowMode::windowed();
         std::cout << (to_fullscreen ? "mode fullscreen" : "mode windowed") << std::endl;
+    }
+    if (keys->just_pressed(KeyCode::B)) {
+        mode = WindowMode::borderless_fullscreen(MonitorSelection::Current);
+        std::cout << "mode borderless" << std::endl;
     }
     if (keys->just_pressed(KeyCode::Space)) std::cout << "space elapsed=" << clock->elapsed_secs() << std::endl;
 }
