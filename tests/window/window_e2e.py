@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Drives an application's real window on a private Xvfb, from outside, as a user would.
 
-    window_e2e.py APP SCENARIO [--wm] [--expect-black] [--send-wm-delete HELPER]
+    window_e2e.py APP SCENARIO [--wm] [--reports] [--expect-black] [--send-wm-delete HELPER]
 
 APP is any program on the default plugin set whose Escape ends the run and whose F toggles
-exclusive fullscreen. --wm runs openbox on the display. Each run starts and ends its own X
+exclusive fullscreen, for instance the demo itself. --wm runs openbox on the display. --reports:
+the program prints what it sees on stdout (surface sizes, mode changes, Space), as the test
+application does, and those lines are checked too. Each run starts and ends its own X
 server, bounds its own time and leaves no process behind. Exit status 0 when the scenario held.
 """
 
@@ -64,6 +66,7 @@ class Session:
         self.stdout = []
         self.stderr_thread = None
         self.stderr_text = ""
+        self.reports = False
 
     def open_display(self, wm):
         # A random display number, away from the low ones that other tools take by default; a taken
@@ -140,7 +143,10 @@ class Session:
         return self.stderr_text
 
     def expect_line(self, pattern, timeout=STEP_TIMEOUT):
-        """Waits for the next stdout line matching pattern; earlier lines that don't match are kept in the log."""
+        """Waits for the next stdout line matching pattern; earlier lines that don't match are kept in the log.
+        Nothing to wait for (None) when the application makes no reports."""
+        if not self.reports:
+            return None
         deadline = time.monotonic() + timeout
         while True:
             remaining = deadline - time.monotonic()
@@ -289,15 +295,17 @@ def scenario_minimise_resize(s, args):
     s.wait_size(window, WINDOW)
     s.expect_line(r"surface 1280x720")
     s.press(window, "space")
-    before = float(s.expect_line(r"space elapsed=([0-9.e+-]+)").group(1))
+    before = s.expect_line(r"space elapsed=([0-9.e+-]+)")
 
     s.tool(["xdotool", "windowminimize", "--sync", window])
     s.expect_line(r"surface 0x0")
     s.tool(["xdotool", "windowactivate", "--sync", window])
     s.expect_line(r"surface 1280x720")
     s.press(window, "space")
-    after = float(s.expect_line(r"space elapsed=([0-9.e+-]+)").group(1))
-    check(after > before, "the clock stood still while minimised (%s, then %s)" % (before, after))
+    after = s.expect_line(r"space elapsed=([0-9.e+-]+)")
+    if s.reports:
+        check(float(after.group(1)) > float(before.group(1)),
+              "the clock stood still while minimised (%s, then %s)" % (before.group(1), after.group(1)))
 
     s.tool(["xdotool", "windowsize", "--sync", window, "800", "600"])
     s.expect_line(r"surface 800x600")
@@ -344,6 +352,7 @@ def main():
     parser.add_argument("app")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     parser.add_argument("--wm", action="store_true", help="run openbox on the display")
+    parser.add_argument("--reports", action="store_true", help="check the application's reports on stdout")
     parser.add_argument("--expect-black", action="store_true", help="the application draws plain black frames")
     parser.add_argument("--send-wm-delete", metavar="HELPER", help="close with this WM_DELETE_WINDOW helper "
                         "instead of wmctrl (which needs --wm)")
@@ -351,6 +360,7 @@ def main():
     scenario = SCENARIOS[args.scenario]
 
     session = Session()
+    session.reports = args.reports
     try:
         session.open_display(args.wm)
         env = dict(session.env)
