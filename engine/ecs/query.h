@@ -27,7 +27,7 @@ public:
 
     class Iterator {
     public:
-        using value_type = Item;
+        using value_type = std::conditional_t<sizeof...(Cs) == 1, std::remove_cvref_t<Item>, std::tuple<Cs&...>>;
         using reference = Item;
         using difference_type = std::ptrdiff_t;
         using iterator_category = std::input_iterator_tag;
@@ -60,12 +60,12 @@ public:
         for (auto it = begin(); it != end(); ++it) ++n;
         return n;
     }
-    // The item of one entity, if it matches.
-    std::optional<Item> get(Entity entity) const {
+    // The components of one entity, if it matches.
+    std::optional<std::tuple<Cs&...>> get(Entity entity) const {
         const bool all = ((std::get<Pool<std::remove_const_t<Cs>>*>(pools_) &&
                            std::get<Pool<std::remove_const_t<Cs>>*>(pools_)->contains(entity)) && ...);
         if (!all) return std::nullopt;
-        return make_item(entity);
+        return std::tuple<Cs&...>(*std::get<Pool<std::remove_const_t<Cs>>*>(pools_)->get(entity)...);
     }
 
 private:
@@ -73,10 +73,12 @@ private:
         const Pool<First>* driver = std::get<0>(pools_);
         return driver ? driver->size() : 0;
     }
+    // Whether the driver's entity at `position` has the other components too.
     bool matches(std::size_t position) const {
         const Entity entity = std::get<0>(pools_)->entity_at(position);
-        return ((std::get<Pool<std::remove_const_t<Cs>>*>(pools_) &&
-                 std::get<Pool<std::remove_const_t<Cs>>*>(pools_)->contains(entity)) && ...);
+        return std::apply([&](const Pool<First>*, const auto*... others) {
+            return ((others && others->contains(entity)) && ...);
+        }, pools_);
     }
     Item item_at(std::size_t position) const { return make_item(std::get<0>(pools_)->entity_at(position)); }
     Item make_item(Entity entity) const {
