@@ -63,6 +63,9 @@ Cube* choose_mover(const engine::Query<Cube>& cubes, std::span<const GridCell> o
 // A uniformly chosen entry of `moves` outside `occupied`.
 std::optional<GridCell> choose_target(std::vector<GridCell> moves, std::span<const GridCell> occupied,
                                       engine::Rng& rng);
+// The target of a cube that `choose_mover` returned for the same `occupied`; a mover that is not
+// resting or has no free move is a broken invariant.
+GridCell target_of_mover(const Cube& mover, std::span<const GridCell> occupied, engine::Rng& rng);
 
 // The move timer: each time it finishes, at most one cube sets off.
 struct CubeController {

@@ -1,0 +1,4 @@
+#include "default_plugins.h"
+#include "main.h"
+
+int main() { return run_demo(engine::DefaultPlugins{}); }
