@@ -91,7 +91,7 @@ void setup(Commands commands, Res<Assets<Mesh>> meshes, Res<Assets<StandardMater
 }
 
 void handle_state(Res<AppState> state, One<Window, const PrimaryWindow> window, Res<const KeyState> keys,
-                  EventWriter<AppExit> exit, Res<Clock> clock) {
+                  EventWriter<AppExit> exit, Res<VirtualClock> clock) {
     if (keys->just_pressed(KeyCode::Escape) || clock->elapsed_secs() > show_length_secs) {
         exit.send(AppExit::success());
         return;

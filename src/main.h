@@ -45,7 +45,7 @@ void setup(engine::Commands commands, engine::Res<engine::Assets<engine::Mesh>> 
 // Space runs or pauses the show, and the clock with it.
 void handle_state(engine::Res<AppState> state, engine::One<engine::Window, const engine::PrimaryWindow> window,
                   engine::Res<const engine::KeyState> keys, engine::EventWriter<engine::AppExit> exit,
-                  engine::Res<engine::Clock> clock);
+                  engine::Res<engine::VirtualClock> clock);
 
 // Advances the orbit angle and puts the camera at its place on the orbit, facing the centre.
 void move_cam(engine::One<engine::Transform, RotCam> camera, engine::Res<const engine::Clock> clock);

@@ -36,4 +36,9 @@ private:
     bool paused_ = false;
 };
 
+// The clock as the framework keeps it. A system that pauses or resumes time takes this one;
+// every other system reads the Clock resource, a copy taken from it when the frame starts, so
+// reading time never conflicts with pausing it.
+class VirtualClock : public Clock {};
+
 }  // namespace engine

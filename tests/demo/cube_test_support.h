@@ -58,7 +58,7 @@ public:
         return *materials().get(app.world().get<engine::MeshMaterial3d>(entity)->handle);
     }
     engine::RepeatingTimer& timer() { return app.world().resource<CubeController>().timer; }
-    engine::Clock& clock() { return app.world().resource<engine::Clock>(); }
+    engine::VirtualClock& clock() { return app.world().resource<engine::VirtualClock>(); }
     engine::Assets<engine::StandardMaterial>& materials() {
         return app.world().resource<engine::Assets<engine::StandardMaterial>>();
     }

@@ -25,7 +25,7 @@ struct DemoApp {
     DemoApp() { app.add_plugins(HeadlessPlugins{}).add_plugins(MainPlugin{}); }
 
     World& world() { return app.world(); }
-    Clock& clock() { return world().resource<Clock>(); }
+    VirtualClock& clock() { return world().resource<VirtualClock>(); }
     const Transform& camera() { return std::get<Transform&>(*Query<Transform, const RotCam>(world()).begin()); }
     std::vector<Cube> cubes() {
         std::vector<Cube> out;
@@ -201,9 +201,21 @@ TEST(MainPlugin, SystemsThatShareDataConflict) {
         {"handle_state, update_cubes_in_world", access_of(handle_state), access_of(update_cubes_in_world), false},
         {"the condition, move_cam", access_of(not_paused_cond()), access_of(move_cam), false},
         {"the condition, update_cubes_state", access_of(not_paused_cond()), access_of(update_cubes_state), false},
+        {"handle_state, move_cam", access_of(handle_state), access_of(move_cam), false},
+        {"handle_state, update_cubes_state", access_of(handle_state), access_of(update_cubes_state), false},
+        {"handle_state, change_cube_speed", access_of(handle_state), access_of(change_cube_speed), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a.conflicts_with(c.b), c.conflicts) << c.pair;
         EXPECT_EQ(c.b.conflicts_with(c.a), c.conflicts) << c.pair;
     }
+}
+
+TEST(MainPlugin, OnlyTheFourNamedPairsOfTheUpdateScheduleConflict) {
+    App app;
+    app.add_plugins(MainPlugin{});
+    // By registration: 0 handle_state, 1 update_cubes_state, 2 update_cubes_in_world, 3 move_cam,
+    // 4 change_cube_speed, 5 the group's condition.
+    using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+    EXPECT_EQ(app.schedule(Schedule::Update).conflicts(), (Pairs{{0, 5}, {1, 2}, {1, 4}, {2, 3}}));
 }

@@ -24,7 +24,7 @@ struct RunControlApp {
     }
 
     AppState state() { return app.world().resource<AppState>(); }
-    Clock& clock() { return app.world().resource<Clock>(); }
+    VirtualClock& clock() { return app.world().resource<VirtualClock>(); }
     WindowMode& mode() { return std::get<Window&>(*Query<Window, const PrimaryWindow>(app.world()).begin()).mode; }
     bool exited() const { return app.exit_requested().has_value(); }
 };
