@@ -28,6 +28,11 @@ struct Fit {
     glm::vec3 onset;
     float lift;
     glm::vec3 exponents;
+    // Rows of the matrix that tints the desaturation target by the colour's own chroma (its offset from its
+    // luminance), fading out towards white.
+    glm::vec3 target_tint_red;
+    glm::vec3 target_tint_green;
+    glm::vec3 target_tint_blue;
 
     constexpr glm::vec3 brightness_weights() const {
         return {red_weight, 1.0f - peak_weight - red_weight - blue_weight, blue_weight};
@@ -35,12 +40,15 @@ struct Fit {
 };
 
 constexpr Fit fit{
-    .peak_weight = 0.69781f,
-    .red_weight = 0.0203668f,
-    .blue_weight = 0.0237791f,
-    .onset = {0.194844f, 0.241051f, 0.243256f},
-    .lift = -0.0695618f,
-    .exponents = {8.93389f, 7.24761f, 13.4357f},
+    .peak_weight = 0.53896f,
+    .red_weight = 0.0567618f,
+    .blue_weight = 0.103396f,
+    .onset = {0.0914229f, 0.138955f, 0.128013f},
+    .lift = 0.000584866f,
+    .exponents = {8.18021f, 7.285f, 12.3511f},
+    .target_tint_red = {-3.24176f, 0.172943f, 0.163394f},
+    .target_tint_green = {0.836925f, -0.0893924f, 1.3594f},
+    .target_tint_blue = {0.0307392f, 0.0738266f, -2.54745f},
 };
 
 constexpr glm::vec3 luminance_weights{0.2126f, 0.7152f, 0.0722f};
@@ -60,12 +68,18 @@ glm::vec3 display_transform(glm::vec3 stimulus) {
 
     // Colours desaturate towards the grey of the same brightness: gently as they brighten, then fast near
     // white so that they do not posterise there. Each channel goes at its own pace (green soonest, blue
-    // last), which turns hues a little as they brighten.
+    // last), and the target is tinted by the colour's own chroma, so that each hue fades along its own path
+    // (the hue-specific ordering of the reference); the tint fades out as the grey reaches white, where every
+    // colour ends. A tint may push a weak channel below zero: it stops there.
     const float base = std::clamp((grey + fit.lift) / (1.0f + fit.lift), 0.0f, 1.0f);
     glm::vec3 weight;
     for (int i = 0; i < 3; ++i)
         weight[i] = std::min(1.0f, grey * fit.onset[i] + std::pow(base, fit.exponents[i]));
-    const glm::vec3 desaturated = compressed + weight * (glm::vec3(grey) - compressed);
+    const glm::vec3 chroma = compressed - glm::vec3(glm::dot(luminance_weights, compressed));
+    const glm::vec3 tint{glm::dot(fit.target_tint_red, chroma), glm::dot(fit.target_tint_green, chroma),
+                         glm::dot(fit.target_tint_blue, chroma)};
+    const glm::vec3 target = glm::vec3(grey) + (1.0f - grey) * tint;
+    const glm::vec3 desaturated = glm::max(compressed + weight * (target - compressed), glm::vec3(0.0f));
 
     // Bring colours outside the display's range back along the line to the grey of their own luminance.
     const float top = std::max({desaturated.r, desaturated.g, desaturated.b});

@@ -50,7 +50,7 @@ struct ReferenceRow {
 };
 
 // The reference transform's output for stimuli of every kind. The bounds are what our bake measured on each
-// row plus about 0.3, rounded up. Grey and the scene's pale colours stay within about 0.3 and 2.4; the largest
+// row plus about 0.3, rounded up. Grey and the scene's pale colours stay within about 0.2 and 1.8; the largest
 // misses are saturated primaries several stops up, where the reference fades to white along hue-specific
 // paths. Black shows 0 where the reference shows 0.0001: far apart in OKLab, both are sRGB code 0.
 const ReferenceRow reference_rows[] = {
@@ -62,39 +62,39 @@ const ReferenceRow reference_rows[] = {
     {"grey 1", {1.0f, 1.0f, 1.0f}, {0.5545f, 0.5538f, 0.5542f}, 0.4f},
     {"grey 2", {2.0f, 2.0f, 2.0f}, {0.7311f, 0.7303f, 0.7306f}, 0.5f},
     {"grey 4", {4.0f, 4.0f, 4.0f}, {0.8567f, 0.8550f, 0.8558f}, 0.5f},
-    {"grey 8", {8.0f, 8.0f, 8.0f}, {0.9281f, 0.9262f, 0.9271f}, 0.5f},
-    {"grey 16", {16.0f, 16.0f, 16.0f}, {0.9615f, 0.9605f, 0.9604f}, 0.6f},
+    {"grey 8", {8.0f, 8.0f, 8.0f}, {0.9281f, 0.9262f, 0.9271f}, 0.4f},
+    {"grey 16", {16.0f, 16.0f, 16.0f}, {0.9615f, 0.9605f, 0.9604f}, 0.5f},
     {"grey 64", {64.0f, 64.0f, 64.0f}, {0.9918f, 0.9916f, 0.9913f}, 0.4f},
-    {"red 0.25", {0.25f, 0.0f, 0.0f}, {0.2414f, 0.0025f, 0.0014f}, 1.5f},
-    {"red 1", {1.0f, 0.0f, 0.0f}, {0.6823f, 0.0269f, 0.0151f}, 3.6f},
-    {"red 4", {4.0f, 0.0f, 0.0f}, {0.9815f, 0.1894f, 0.1233f}, 7.3f},
-    {"red 16", {16.0f, 0.0f, 0.0f}, {1.0000f, 0.5787f, 0.4644f}, 10.2f},
+    {"red 0.25", {0.25f, 0.0f, 0.0f}, {0.2414f, 0.0025f, 0.0014f}, 1.1f},
+    {"red 1", {1.0f, 0.0f, 0.0f}, {0.6823f, 0.0269f, 0.0151f}, 2.0f},
+    {"red 4", {4.0f, 0.0f, 0.0f}, {0.9815f, 0.1894f, 0.1233f}, 3.5f},
+    {"red 16", {16.0f, 0.0f, 0.0f}, {1.0000f, 0.5787f, 0.4644f}, 6.7f},
     {"green 0.25", {0.0f, 0.25f, 0.0f}, {0.0054f, 0.2185f, 0.0028f}, 1.4f},
-    {"green 1", {0.0f, 1.0f, 0.0f}, {0.0483f, 0.5325f, 0.0265f}, 3.0f},
+    {"green 1", {0.0f, 1.0f, 0.0f}, {0.0483f, 0.5325f, 0.0265f}, 2.8f},
     {"green 4", {0.0f, 4.0f, 0.0f}, {0.2443f, 0.8173f, 0.1629f}, 4.5f},
-    {"green 16", {0.0f, 16.0f, 0.0f}, {0.6116f, 0.9322f, 0.5085f}, 7.5f},
-    {"blue 0.25", {0.0f, 0.0f, 0.25f}, {0.0000f, 0.0033f, 0.2376f}, 2.6f},
-    {"blue 1", {0.0f, 0.0f, 1.0f}, {0.0002f, 0.0358f, 0.6567f}, 6.0f},
-    {"blue 4", {0.0f, 0.0f, 4.0f}, {0.0592f, 0.2483f, 0.9717f}, 8.9f},
-    {"blue 16", {0.0f, 0.0f, 16.0f}, {0.3916f, 0.6985f, 1.0000f}, 10.6f},
+    {"green 16", {0.0f, 16.0f, 0.0f}, {0.6116f, 0.9322f, 0.5085f}, 7.1f},
+    {"blue 0.25", {0.0f, 0.0f, 0.25f}, {0.0000f, 0.0033f, 0.2376f}, 2.4f},
+    {"blue 1", {0.0f, 0.0f, 1.0f}, {0.0002f, 0.0358f, 0.6567f}, 4.7f},
+    {"blue 4", {0.0f, 0.0f, 4.0f}, {0.0592f, 0.2483f, 0.9717f}, 7.9f},
+    {"blue 16", {0.0f, 0.0f, 16.0f}, {0.3916f, 0.6985f, 1.0000f}, 8.8f},
     {"yellow 1", {1.0f, 1.0f, 0.0f}, {0.5587f, 0.5362f, 0.0674f}, 1.3f},
-    {"yellow 4", {4.0f, 4.0f, 0.0f}, {0.8568f, 0.8211f, 0.3321f}, 2.5f},
-    {"cyan 1", {0.0f, 1.0f, 1.0f}, {0.1039f, 0.5387f, 0.5593f}, 1.8f},
-    {"cyan 4", {0.0f, 4.0f, 4.0f}, {0.4427f, 0.8291f, 0.8628f}, 2.4f},
-    {"magenta 1", {1.0f, 0.0f, 1.0f}, {0.5631f, 0.0700f, 0.5512f}, 2.8f},
-    {"magenta 4", {4.0f, 0.0f, 4.0f}, {0.8647f, 0.3386f, 0.8433f}, 3.4f},
+    {"yellow 4", {4.0f, 4.0f, 0.0f}, {0.8568f, 0.8211f, 0.3321f}, 1.6f},
+    {"cyan 1", {0.0f, 1.0f, 1.0f}, {0.1039f, 0.5387f, 0.5593f}, 1.7f},
+    {"cyan 4", {0.0f, 4.0f, 4.0f}, {0.4427f, 0.8291f, 0.8628f}, 1.2f},
+    {"magenta 1", {1.0f, 0.0f, 1.0f}, {0.5631f, 0.0700f, 0.5512f}, 2.1f},
+    {"magenta 4", {4.0f, 0.0f, 4.0f}, {0.8647f, 0.3386f, 0.8433f}, 3.3f},
     {"pale blue x0.1", {0.05225f, 0.06038f, 0.1f}, {0.0547f, 0.0630f, 0.1027f}, 0.5f},
     {"pale blue x0.3", {0.1568f, 0.1811f, 0.3f}, {0.1448f, 0.1662f, 0.2645f}, 0.6f},
-    {"pale blue x1", {0.5225f, 0.6038f, 1.0f}, {0.3512f, 0.3977f, 0.5852f}, 1.5f},
-    {"pale blue x3", {1.568f, 1.811f, 3.0f}, {0.6175f, 0.6766f, 0.8514f}, 2.7f},
+    {"pale blue x1", {0.5225f, 0.6038f, 1.0f}, {0.3512f, 0.3977f, 0.5852f}, 1.2f},
+    {"pale blue x3", {1.568f, 1.811f, 3.0f}, {0.6175f, 0.6766f, 0.8514f}, 2.1f},
     {"white 0.75", {0.75f, 0.75f, 0.75f}, {0.4773f, 0.4771f, 0.4772f}, 0.4f},
     {"white 1.5", {1.5f, 1.5f, 1.5f}, {0.6631f, 0.6627f, 0.6628f}, 0.4f},
     {"lit face", {0.1336f, 0.1544f, 0.2557f}, {0.1266f, 0.1455f, 0.2327f}, 0.6f},
     {"lit face + glow", {1.6336f, 1.6544f, 1.7557f}, {0.6780f, 0.6827f, 0.7064f}, 0.6f},
     {"orange 1", {1.0f, 0.5f, 0.1f}, {0.6054f, 0.3423f, 0.1043f}, 1.4f},
-    {"orange 4", {4.0f, 2.0f, 0.4f}, {0.9069f, 0.6751f, 0.3451f}, 1.5f},
-    {"sky 1", {0.5f, 0.7f, 1.0f}, {0.3428f, 0.4439f, 0.5832f}, 1.5f},
-    {"sky 4", {2.0f, 2.8f, 4.0f}, {0.6807f, 0.7805f, 0.8876f}, 2.3f},
+    {"orange 4", {4.0f, 2.0f, 0.4f}, {0.9069f, 0.6751f, 0.3451f}, 2.5f},
+    {"sky 1", {0.5f, 0.7f, 1.0f}, {0.3428f, 0.4439f, 0.5832f}, 1.3f},
+    {"sky 4", {2.0f, 2.8f, 4.0f}, {0.6807f, 0.7805f, 0.8876f}, 1.7f},
 };
 
 }  // namespace
@@ -148,7 +148,7 @@ TEST(TonemapLut, GreyRisesStrictlyTowardsWhite) {
 }
 
 // Saturated colours keep their hue while they are compressed, up to a few stops above 1, and their strongest
-// channel stays the strongest. Blue turns the most (10 degrees at 4, towards cyan, like the reference's).
+// channel stays the strongest. Blue turns the most (about 6 degrees at 4, towards cyan, as the reference does by 4).
 // A table in the wrong memory order or flipped fails this.
 TEST(TonemapLut, SaturatedColoursKeepTheirHue) {
     const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 0.5f, 0.1f}};
