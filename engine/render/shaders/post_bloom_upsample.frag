@@ -1,0 +1,21 @@
+#version 450 core
+// One step up the bloom chain: a 3x3 tent over the coarser level, one source texel (times the bloom
+// scale) between taps. Blending mixes it into the finer level's image.
+
+layout(binding = 0) uniform sampler2D u_source;
+uniform vec2 u_destination_size;
+uniform vec2 u_radius; // in source UV
+
+out vec4 o_color;
+
+void main() {
+    vec2 uv = gl_FragCoord.xy / u_destination_size;
+    vec3 sum = texture(u_source, uv).rgb * 4.0;
+    sum += (texture(u_source, uv + vec2(-u_radius.x, 0.0)).rgb + texture(u_source, uv + vec2(u_radius.x, 0.0)).rgb
+          + texture(u_source, uv + vec2(0.0, -u_radius.y)).rgb + texture(u_source, uv + vec2(0.0, u_radius.y)).rgb)
+         * 2.0;
+    sum += texture(u_source, uv - u_radius).rgb + texture(u_source, uv + u_radius).rgb
+         + texture(u_source, uv + vec2(-u_radius.x, u_radius.y)).rgb
+         + texture(u_source, uv + vec2(u_radius.x, -u_radius.y)).rgb;
+    o_color = vec4(sum * (1.0 / 16.0), 1.0);
+}

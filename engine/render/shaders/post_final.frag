@@ -1,0 +1,109 @@
+#version 450 core
+// Everything after the blur and the bloom chain, in one full-screen pass: chromatic aberration on the
+// HDR image, the bloom composite, tone mapping through the 3D LUT, the sRGB encode, and the deband
+// dither last, in the encoded domain just before 8-bit quantisation.
+
+layout(binding = 0) uniform sampler2D u_scene;
+layout(binding = 1) uniform sampler2D u_bloom;
+layout(binding = 2) uniform sampler3D u_tonemap_lut;
+uniform vec2 u_output_size;
+uniform vec2 u_input_size;
+
+uniform bool u_aberration_enabled;
+uniform float u_aberration_intensity;
+uniform int u_aberration_max_samples;
+// The fringe lookup texture's texels, filtered here as a 3x1 linear, clamp-to-edge texture would be:
+// the same weights without a texture fetch per sample.
+uniform vec3 u_fringe_texels[3];
+
+uniform bool u_bloom_enabled;
+uniform float u_scene_weight;
+uniform float u_bloom_weight;
+
+uniform bool u_tonemap_enabled;
+uniform float u_tonemap_lut_size;
+uniform bool u_dither_enabled;
+
+out vec4 o_color;
+
+float gradient_noise(vec2 pixel) {
+    return fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+}
+
+vec3 fringe_weight(float t) {
+    float position = t * 3.0 - 0.5;
+    float first = floor(position);
+    int i = int(first);
+    return mix(u_fringe_texels[clamp(i, 0, 2)], u_fringe_texels[clamp(i + 1, 0, 2)], position - first);
+}
+
+// A short radial blur whose samples are tinted along the fringe colours, each channel normalised by its
+// own weights so that flat areas and the image centre stay unchanged.
+vec3 aberrated(vec2 uv) {
+    vec2 fringe = -u_aberration_intensity * (uv * 2.0 - 1.0);
+    int samples = clamp(int(ceil(length(fringe * u_input_size) * 0.5)), 3, u_aberration_max_samples);
+    float offset = gradient_noise(gl_FragCoord.xy) - 0.5;
+    vec3 sum = vec3(0.0);
+    vec3 total_weight = vec3(0.0);
+    for (int k = 0; k < samples; ++k) {
+        float t = (float(k) + 0.5 + offset) / float(samples);
+        vec3 weight = fringe_weight(t);
+        sum += texture(u_scene, uv + fringe * (t - 0.5)).rgb * weight;
+        total_weight += weight;
+    }
+    return sum / total_weight;
+}
+
+// Each channel goes through x / (x + 1) to the LUT's texel centres; the result is linear display light.
+vec3 tonemapped(vec3 stimulus) {
+    vec3 encoded = stimulus / (stimulus + 1.0);
+    float size = u_tonemap_lut_size;
+    return texture(u_tonemap_lut, encoded * ((size - 1.0) / size) + 0.5 / size).rgb;
+}
+
+vec3 srgb_encode(vec3 linear) {
+    vec3 low = linear * 12.92;
+    vec3 high = 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055;
+    return mix(high, low, lessThanEqual(linear, vec3(0.0031308)));
+}
+
+uint hash(uint x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+float unit_float(uint bits) {
+    return float(bits >> 8) * (1.0 / 16777216.0);
+}
+
+// Triangular noise in (-1, 1) per channel: the sum of two uniform values, so the error it leaves does not
+// depend on the signal; a function of the pixel alone, so images reproduce.
+vec3 triangular_noise(uvec2 pixel) {
+    uint seed = hash(pixel.x ^ hash(pixel.y));
+    vec3 noise;
+    for (uint channel = 0u; channel < 3u; ++channel) {
+        uint first = hash(seed + channel * 2u);
+        uint second = hash(seed + channel * 2u + 1u);
+        noise[channel] = unit_float(first) + unit_float(second) - 1.0;
+    }
+    return noise;
+}
+
+void main() {
+    vec2 uv = gl_FragCoord.xy / u_output_size;
+    vec3 color = u_aberration_enabled ? aberrated(uv) : texture(u_scene, uv).rgb;
+    if (u_bloom_enabled) {
+        color = color * u_scene_weight + texture(u_bloom, uv).rgb * u_bloom_weight;
+    }
+    color = max(color, vec3(0.0));
+    vec3 display = u_tonemap_enabled ? tonemapped(color) : min(color, vec3(1.0));
+    vec3 encoded = srgb_encode(clamp(display, 0.0, 1.0));
+    if (u_dither_enabled) {
+        encoded += triangular_noise(uvec2(gl_FragCoord.xy)) * (1.0 / 255.0);
+    }
+    o_color = vec4(encoded, 1.0);
+}
