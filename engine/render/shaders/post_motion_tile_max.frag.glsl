@@ -1,4 +1,3 @@
-#version 450 core
 // Largest blur vector of each tile along one axis: run once across rows (from the velocity), then once
 // down the columns (from the first result). Two thin passes keep many fragments busy where one pass
 // over whole tiles would leave most of the rasteriser idle.

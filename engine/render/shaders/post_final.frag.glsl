@@ -1,4 +1,3 @@
-#version 450 core
 // Everything after the blur and the bloom chain, in one full-screen pass: chromatic aberration on the
 // HDR image, the bloom composite, tone mapping through the 3D LUT, the sRGB encode, and the deband
 // dither last, in the encoded domain just before 8-bit quantisation.
@@ -26,10 +25,6 @@ uniform bool u_dither_enabled;
 
 out vec4 o_color;
 
-float gradient_noise(vec2 pixel) {
-    return fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
-}
-
 vec3 fringe_weight(float t) {
     float position = t * 3.0 - 0.5;
     float first = floor(position);
@@ -56,7 +51,8 @@ vec3 aberrated(vec2 uv) {
 
 // Each channel goes through x / (x + 1) to the LUT's texel centres; the result is linear display light.
 vec3 tonemapped(vec3 stimulus) {
-    vec3 encoded = stimulus / (stimulus + 1.0);
+    vec3 x = clamp(stimulus, 0.0, 65504.0);
+    vec3 encoded = x / (x + 1.0);
     float size = u_tonemap_lut_size;
     return texture(u_tonemap_lut, encoded * ((size - 1.0) / size) + 0.5 / size).rgb;
 }
@@ -99,8 +95,7 @@ void main() {
     if (u_bloom_enabled) {
         color = color * u_scene_weight + texture(u_bloom, uv).rgb * u_bloom_weight;
     }
-    color = max(color, vec3(0.0));
-    vec3 display = u_tonemap_enabled ? tonemapped(color) : min(color, vec3(1.0));
+    vec3 display = u_tonemap_enabled ? tonemapped(color) : color;
     vec3 encoded = srgb_encode(clamp(display, 0.0, 1.0));
     if (u_dither_enabled) {
         encoded += triangular_noise(uvec2(gl_FragCoord.xy)) * (1.0 / 255.0);

@@ -1,4 +1,3 @@
-#version 450 core
 // Largest tile blur vector over each tile's 3x3 neighbourhood, so that a moving object smears over the
 // still pixels next to it.
 

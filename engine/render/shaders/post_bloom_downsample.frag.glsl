@@ -1,4 +1,3 @@
-#version 450 core
 // One step down the bloom chain: 13 bilinear taps as five overlapping 2x2 boxes (Jimenez 2014), spaced
 // in destination texels so that a first step of more than 2:1 is filtered as well as the halvings.
 // On the first step, a Karis average weighs each box by 1 / (1 + luma) so that sub-pixel highlights do

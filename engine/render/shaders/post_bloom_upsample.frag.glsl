@@ -1,4 +1,3 @@
-#version 450 core
 // One step up the bloom chain: a 3x3 tent over the coarser level, one source texel (times the bloom
 // scale) between taps. Blending mixes it into the finer level's image.
 

@@ -1,4 +1,3 @@
-#version 450 core
 // Motion blur as a gather along the neighbourhood's largest blur vector (McGuire et al. 2012): each
 // sample counts where its own motion, or the centre's, covers the distance between them, and depth
 // decides which of two overlapping motions is in front.
@@ -42,11 +41,6 @@ float cylinder(float distance_pixels, float half_length) {
     return 1.0 - smoothstep(0.95 * half_length, 1.05 * half_length, distance_pixels);
 }
 
-// Interleaved gradient noise (Jimenez 2014): a different offset per pixel turns sample bands into noise.
-float jitter(vec2 pixel) {
-    return fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
-}
-
 void main() {
     ivec2 center = ivec2(gl_FragCoord.xy);
     vec4 center_color = texelFetch(u_color, center, 0);
@@ -62,7 +56,7 @@ void main() {
     float center_distance = view_distance(center);
     float total_weight = 1.0 / center_half;
     vec3 sum = center_color.rgb * total_weight;
-    float offset = jitter(gl_FragCoord.xy);
+    float offset = gradient_noise(gl_FragCoord.xy);
     for (int k = 0; k < u_samples; ++k) {
         float t = (float(k) + offset) / float(u_samples) * 2.0 - 1.0;
         ivec2 texel = clamp(ivec2(floor(gl_FragCoord.xy + largest * t)), ivec2(0), last);
