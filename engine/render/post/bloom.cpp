@@ -47,9 +47,9 @@ void BloomPass::resize(glm::uvec2 size, std::uint32_t max_mip_dimension) {
     max_mip_dimension_ = max_mip_dimension;
     levels_.clear();
     for (const glm::uvec2 level_size : bloom_level_sizes(size, max_mip_dimension)) {
-        levels_.push_back(make_render_target(GL_RGBA16F, level_size));
+        levels_.push_back(make_post_target(GL_RGBA16F, level_size));
     }
-    composite_ = make_render_target(GL_RGBA16F, levels_.front().size);
+    composite_ = make_post_target(GL_RGBA16F, levels_.front().size);
 }
 
 BloomComposite BloomPass::run(GLuint scene, glm::uvec2 size, const Bloom& settings) {
@@ -65,7 +65,7 @@ BloomComposite BloomPass::run(GLuint scene, glm::uvec2 size, const Bloom& settin
                        prefilter.threshold * prefilter.threshold_softness);
     GLuint source = scene;
     for (std::size_t i = 0; i < levels_.size(); ++i) {
-        const RenderTarget& level = levels_[i];
+        const PostTarget& level = levels_[i];
         const bool first = i == 0;
         glProgramUniform2f(program, uniform_location(downsample_, "u_destination_size"), float(level.size.x),
                            float(level.size.y));
@@ -81,7 +81,7 @@ BloomComposite BloomPass::run(GLuint scene, glm::uvec2 size, const Bloom& settin
     // Each finer level becomes a mix of its own image and the tent over the coarser result: a lerp by
     // the coarser level's weight, or an addition of the weighted tent.
     const bool additive = settings.composite_mode == BloomCompositeMode::Additive;
-    const auto draw_tent = [&](const RenderTarget& from, const RenderTarget& to) {
+    const auto draw_tent = [&](const PostTarget& from, const PostTarget& to) {
         glProgramUniform2f(upsample_.id(), uniform_location(upsample_, "u_destination_size"), float(to.size.x),
                            float(to.size.y));
         glProgramUniform2f(upsample_.id(), uniform_location(upsample_, "u_radius"),

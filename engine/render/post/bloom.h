@@ -40,8 +40,8 @@ private:
     gl::Program upsample_;
     glm::uvec2 image_size_{0};
     std::uint32_t max_mip_dimension_ = 0;
-    std::vector<RenderTarget> levels_;
-    RenderTarget composite_;
+    std::vector<PostTarget> levels_;
+    PostTarget composite_;
 };
 
 }  // namespace engine

@@ -17,10 +17,10 @@ MotionBlurPass::MotionBlurPass(const PostResources& resources)
 void MotionBlurPass::resize(glm::uvec2 size) {
     if (blurred_.size == size) return;
     const glm::uvec2 tiles = (size + glm::uvec2(tile_size - 1)) / glm::uvec2(tile_size);
-    tile_rows_ = make_render_target(GL_RG16F, {tiles.x, size.y});
-    tiles_ = make_render_target(GL_RG16F, tiles);
-    neighbors_ = make_render_target(GL_RG16F, tiles);
-    blurred_ = make_render_target(GL_RGBA16F, size);
+    tile_rows_ = make_post_target(GL_RG16F, {tiles.x, size.y});
+    tiles_ = make_post_target(GL_RG16F, tiles);
+    neighbors_ = make_post_target(GL_RG16F, tiles);
+    blurred_ = make_post_target(GL_RGBA16F, size);
 }
 
 GLuint MotionBlurPass::run(const MotionBlurSource& source, const MotionBlur& settings) {

@@ -34,10 +34,10 @@ private:
     gl::Program tile_max_;
     gl::Program neighbor_max_;
     gl::Program gather_;
-    RenderTarget tile_rows_;
-    RenderTarget tiles_;
-    RenderTarget neighbors_;
-    RenderTarget blurred_;
+    PostTarget tile_rows_;
+    PostTarget tiles_;
+    PostTarget neighbors_;
+    PostTarget blurred_;
 };
 
 }  // namespace engine

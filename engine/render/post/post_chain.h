@@ -38,7 +38,8 @@ struct PostInputs {
 
 // Motion blur, bloom, and one final pass (chromatic aberration, bloom composite, tone mapping, sRGB
 // encode, deband dither). Needs a current OpenGL 4.5 context for its whole life; its textures follow the
-// input size. Leaves GL_FRAMEBUFFER_SRGB disabled, blending disabled and the output framebuffer bound.
+// input size. Leaves depth, stencil and scissor tests, face culling, blending and GL_FRAMEBUFFER_SRGB
+// disabled, and the output framebuffer bound. Throws std::runtime_error when a shader does not build.
 class PostChain {
 public:
     PostChain();

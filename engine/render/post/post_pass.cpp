@@ -7,14 +7,14 @@
 
 namespace engine {
 
-RenderTarget make_render_target(GLenum format, glm::uvec2 size) {
-    RenderTarget target{gl::create_texture(GL_TEXTURE_2D), gl::create_framebuffer(), size};
+PostTarget make_post_target(GLenum format, glm::uvec2 size) {
+    PostTarget target{gl::create_texture(GL_TEXTURE_2D), gl::create_framebuffer(), size};
     glTextureStorage2D(target.texture.id(), 1, format, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glNamedFramebufferTexture(target.framebuffer.id(), GL_COLOR_ATTACHMENT0, target.texture.id(), 0);
     return target;
 }
 
-void bind_for_drawing(const RenderTarget& target) {
+void bind_for_drawing(const PostTarget& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
     glViewport(0, 0, static_cast<GLsizei>(target.size.x), static_cast<GLsizei>(target.size.y));
 }

@@ -10,16 +10,16 @@
 namespace engine {
 
 // What every post pass draws into: a single-level colour texture and the framebuffer around it.
-struct RenderTarget {
+struct PostTarget {
     gl::Texture texture;
     gl::Framebuffer framebuffer;
     glm::uvec2 size{0};
 };
 
-RenderTarget make_render_target(GLenum format, glm::uvec2 size);
+PostTarget make_post_target(GLenum format, glm::uvec2 size);
 
 // Binds the target's framebuffer and sets the viewport to all of it.
-void bind_for_drawing(const RenderTarget& target);
+void bind_for_drawing(const PostTarget& target);
 
 // A full-screen program: the shared triangle vertex shader and the fragment files, shared ones first.
 // Throws std::runtime_error with the driver's log when the program does not build.

@@ -1,5 +1,7 @@
-// Motion blur as a gather along the neighbourhood's largest blur vector (McGuire et al. 2012): each
-// sample counts where its own motion, or the centre's, covers the distance between them, and depth
+// Motion blur as a gather along the neighbourhood's largest blur vector (after McGuire et al. 2012).
+// Each of the few jittered samples stands for an equal share of the exposure: it shows its own colour
+// where its motion reaches the centre (or the centre's motion reaches it, for what lies behind a moving
+// centre), and the centre's colour otherwise, so a moving edge becomes the ramp of a box blur. Depth
 // decides which of two overlapping motions is in front.
 
 layout(binding = 0) uniform sampler2D u_color;
@@ -33,11 +35,8 @@ float in_front(float front, float back) {
     return clamp(1.0 - (front - back) / soft_depth_extent, 0.0, 1.0);
 }
 
-float cone(float distance_pixels, float half_length) {
-    return clamp(1.0 - distance_pixels / half_length, 0.0, 1.0);
-}
-
-float cylinder(float distance_pixels, float half_length) {
+// 1 within a blur's reach, with a narrow smooth edge.
+float reach(float distance_pixels, float half_length) {
     return 1.0 - smoothstep(0.95 * half_length, 1.05 * half_length, distance_pixels);
 }
 
@@ -54,8 +53,7 @@ void main() {
     ivec2 last = textureSize(u_color, 0) - 1;
     float center_half = half_blur_length(center);
     float center_distance = view_distance(center);
-    float total_weight = 1.0 / center_half;
-    vec3 sum = center_color.rgb * total_weight;
+    vec3 change = vec3(0.0);
     float offset = gradient_noise(gl_FragCoord.xy);
     for (int k = 0; k < u_samples; ++k) {
         float t = (float(k) + offset) / float(u_samples) * 2.0 - 1.0;
@@ -63,11 +61,9 @@ void main() {
         float distance_pixels = length(vec2(texel - center));
         float sample_half = half_blur_length(texel);
         float sample_distance = view_distance(texel);
-        float weight = in_front(sample_distance, center_distance) * cone(distance_pixels, sample_half)
-                     + in_front(center_distance, sample_distance) * cone(distance_pixels, center_half)
-                     + 2.0 * cylinder(distance_pixels, sample_half) * cylinder(distance_pixels, center_half);
-        sum += texelFetch(u_color, texel, 0).rgb * weight;
-        total_weight += weight;
+        float shown = min(in_front(sample_distance, center_distance) * reach(distance_pixels, sample_half)
+                        + in_front(center_distance, sample_distance) * reach(distance_pixels, center_half), 1.0);
+        change += (texelFetch(u_color, texel, 0).rgb - center_color.rgb) * shown;
     }
-    o_color = vec4(sum / total_weight, center_color.a);
+    o_color = vec4(center_color.rgb + change / float(u_samples), center_color.a);
 }
