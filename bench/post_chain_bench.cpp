@@ -31,6 +31,7 @@ constexpr int height = 720;
 constexpr float near = 0.1f;
 constexpr float far = 1000.0f;
 
+
 struct Inputs {
     gl::Texture color;
     gl::Texture velocity;
@@ -135,9 +136,8 @@ void BM_FinalPass(benchmark::State& state) {
     Fixture& f = fixture();
     const BloomComposite bloom = f.bloom.run(f.inputs.color.id(), {width, height}, Bloom{});
     FinalSettings settings{ChromaticAberration{}, Tonemapping::TonyMcMapface, DebandDither::Enabled};
-    if (state.range(0) & 1) settings.chromatic_aberration.reset();
-    if (state.range(0) & 2) settings.tonemapping = Tonemapping::None;
-    if (state.range(0) & 4) settings.deband_dither = DebandDither::Disabled;
+    // 1: without chromatic aberration, to show its share.
+    if (state.range(0) == 1) settings.chromatic_aberration.reset();
     measure(state, [&] {
         f.final_pass.run({f.inputs.color.id(), {width, height}, bloom.image, bloom.scene_weight, bloom.bloom_weight},
                          settings, f.display_output.framebuffer.id(), {width, height});
@@ -163,7 +163,7 @@ void BM_WholeChain(benchmark::State& state) {
 BENCHMARK(BM_CopyPass)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_MotionBlur)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Bloom)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FinalPass)->DenseRange(0,7)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FinalPass)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WholeChain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

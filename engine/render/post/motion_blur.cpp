@@ -6,12 +6,14 @@ MotionBlurPass::MotionBlurPass(const PostResources& resources)
     : resources_(resources),
       tile_max_(build_post_program({"post_motion_tile_max.frag.glsl"})),
       neighbor_max_(build_post_program({"post_motion_neighbor_max.frag.glsl"})),
-      gather_(build_post_program({"post_noise.glsl", "post_motion_blur.frag.glsl"})) {
+      gather_(build_post_program("post_motion_tiles.vert.glsl", {"post_noise.glsl", "post_motion_blur.frag.glsl"})),
+      tile_quads_(gl::create_vertex_array()) {
     const auto max_half = static_cast<float>(tile_size);
     glProgramUniform1i(tile_max_.id(), uniform_location(tile_max_, "u_tile_size"), tile_size);
     glProgramUniform1f(tile_max_.id(), uniform_location(tile_max_, "u_max_half_length"), max_half);
     glProgramUniform1i(gather_.id(), uniform_location(gather_, "u_tile_size"), tile_size);
     glProgramUniform1f(gather_.id(), uniform_location(gather_, "u_max_half_length"), max_half);
+
 }
 
 void MotionBlurPass::resize(glm::uvec2 size) {
@@ -49,7 +51,6 @@ GLuint MotionBlurPass::run(const MotionBlurSource& source, const MotionBlur& set
     glBindTextureUnit(0, tiles_.texture.id());
     resources_.triangle.draw();
 
-    glUseProgram(gather_.id());
     glProgramUniform2f(gather_.id(), uniform_location(gather_, "u_to_half_pixels"), to_half_pixels.x,
                        to_half_pixels.y);
     glProgramUniform1i(gather_.id(), uniform_location(gather_, "u_samples"), static_cast<GLint>(settings.samples));
@@ -61,7 +62,13 @@ GLuint MotionBlurPass::run(const MotionBlurSource& source, const MotionBlur& set
                                resources_.nearest.id()};
     glBindTextures(0, 4, textures);
     glBindSamplers(0, 4, samplers);
-    resources_.triangle.draw();
+    // Still pixels keep their colour: a plain copy of the image is far cheaper than a pass over it, and
+    // the gather then covers only the tiles whose neighbourhood moves.
+    glCopyImageSubData(source.color, GL_TEXTURE_2D, 0, 0, 0, 0, blurred_.texture.id(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                       static_cast<GLsizei>(source.size.x), static_cast<GLsizei>(source.size.y), 1);
+    glUseProgram(gather_.id());
+    glBindVertexArray(tile_quads_.id());
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(tiles_.size.x * tiles_.size.y));
     return blurred_.texture.id();
 }
 

@@ -15,7 +15,8 @@ struct MotionBlurSource {
 };
 
 // Blur along the screen motion of each pixel over the shutter time: the largest blur vector per tile,
-// then per 3x3 tiles, then a jittered gather along it. HDR in, HDR out.
+// then per 3x3 tiles, then a jittered gather along it where that is not zero, an exact copy elsewhere.
+// HDR in, HDR out.
 class MotionBlurPass {
 public:
     // Tiles are this many pixels square; no pixel blurs further than one tile each way, so the 3x3
@@ -34,6 +35,7 @@ private:
     gl::Program tile_max_;
     gl::Program neighbor_max_;
     gl::Program gather_;
+    gl::VertexArray tile_quads_;
     PostTarget tile_rows_;
     PostTarget tiles_;
     PostTarget neighbors_;

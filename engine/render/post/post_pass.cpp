@@ -19,17 +19,21 @@ void bind_for_drawing(const PostTarget& target) {
     glViewport(0, 0, static_cast<GLsizei>(target.size.x), static_cast<GLsizei>(target.size.y));
 }
 
-gl::Program build_post_program(std::initializer_list<std::string_view> fragment_files) {
+gl::Program build_post_program(std::string_view vertex_file, std::initializer_list<std::string_view> fragment_files) {
     gl::ProgramBuild build = gl::build_program(
-        {{GL_VERTEX_SHADER, {"fullscreen_triangle.vert.glsl"}},
-         {GL_FRAGMENT_SHADER, std::vector<std::string_view>(fragment_files)}});
+        {{GL_VERTEX_SHADER, {vertex_file}}, {GL_FRAGMENT_SHADER, std::vector<std::string_view>(fragment_files)}});
     if (!build) throw std::runtime_error(build.error);
     return std::move(build.program);
+}
+
+gl::Program build_post_program(std::initializer_list<std::string_view> fragment_files) {
+    return build_post_program("fullscreen_triangle.vert.glsl", fragment_files);
 }
 
 GLint uniform_location(const gl::Program& program, const char* name) {
     const GLint location = glGetUniformLocation(program.id(), name);
     if (location < 0) throw std::runtime_error(std::string("post-processing shader has no uniform ") + name);
+
     return location;
 }
 

@@ -24,6 +24,8 @@ void bind_for_drawing(const PostTarget& target);
 // A full-screen program: the shared triangle vertex shader and the fragment files, shared ones first.
 // Throws std::runtime_error with the driver's log when the program does not build.
 gl::Program build_post_program(std::initializer_list<std::string_view> fragment_files);
+// The same with another vertex shader.
+gl::Program build_post_program(std::string_view vertex_file, std::initializer_list<std::string_view> fragment_files);
 
 GLint uniform_location(const gl::Program& program, const char* name);
 

@@ -27,16 +27,20 @@ out vec4 o_color;
 
 vec3 fringe_weight(float t) {
     float position = t * 3.0 - 0.5;
-    float first = floor(position);
-    int i = int(first);
-    return mix(u_fringe_texels[clamp(i, 0, 2)], u_fringe_texels[clamp(i + 1, 0, 2)], position - first);
+    return u_fringe_texels[0] * clamp(1.0 - position, 0.0, 1.0)
+         + u_fringe_texels[1] * clamp(1.0 - abs(position - 1.0), 0.0, 1.0)
+         + u_fringe_texels[2] * clamp(position - 1.0, 0.0, 1.0);
 }
+
+// Samples along the fringe are at most this many pixels apart (the jitter turns the steps into noise);
+// sample counts beyond what that needs cost much and show nothing.
+const float max_sample_spacing = 4.0;
 
 // A short radial blur whose samples are tinted along the fringe colours, each channel normalised by its
 // own weights so that flat areas and the image centre stay unchanged.
 vec3 aberrated(vec2 uv) {
     vec2 fringe = -u_aberration_intensity * (uv * 2.0 - 1.0);
-    int samples = clamp(int(ceil(length(fringe * u_input_size) * 0.5)), 3, u_aberration_max_samples);
+    int samples = clamp(int(ceil(length(fringe * u_input_size) / max_sample_spacing)), 3, u_aberration_max_samples);
     float offset = gradient_noise(gl_FragCoord.xy) - 0.5;
     vec3 sum = vec3(0.0);
     vec3 total_weight = vec3(0.0);

@@ -2,7 +2,7 @@
 // Each of the few jittered samples stands for an equal share of the exposure: it shows its own colour
 // where its motion reaches the centre (or the centre's motion reaches it, for what lies behind a moving
 // centre), and the centre's colour otherwise, so a moving edge becomes the ramp of a box blur. Depth
-// decides which of two overlapping motions is in front.
+// decides which of two overlapping motions is in front. Drawn only over tiles whose neighbourhood moves.
 
 layout(binding = 0) uniform sampler2D u_color;
 layout(binding = 1) uniform sampler2D u_velocity;
@@ -44,12 +44,6 @@ void main() {
     ivec2 center = ivec2(gl_FragCoord.xy);
     vec4 center_color = texelFetch(u_color, center, 0);
     vec2 largest = texelFetch(u_neighbor_max, center / u_tile_size, 0).xy;
-    float largest_length = length(largest);
-    if (largest_length < 0.5) {
-        o_color = center_color;
-        return;
-    }
-
     ivec2 last = textureSize(u_color, 0) - 1;
     float center_half = half_blur_length(center);
     float center_distance = view_distance(center);
