@@ -39,7 +39,8 @@ std::vector<float> bloom_level_weights(const Bloom& settings, std::size_t level_
 BloomPass::BloomPass(const PostResources& resources)
     : resources_(resources),
       downsample_(build_post_program({"post_bloom_downsample.frag.glsl"})),
-      upsample_(build_post_program({"post_bloom_upsample.frag.glsl"})) {}
+      upsample_(build_post_program({"post_bloom_upsample.frag.glsl"})),
+      tent_(build_post_program({"post_bloom_tent.frag.glsl"})) {}
 
 void BloomPass::resize(glm::uvec2 size, std::uint32_t max_mip_dimension) {
     if (image_size_ == size && max_mip_dimension_ == max_mip_dimension) return;
@@ -81,25 +82,27 @@ BloomComposite BloomPass::run(GLuint scene, glm::uvec2 size, const Bloom& settin
     // Each finer level becomes a mix of its own image and the tent over the coarser result: a lerp by
     // the coarser level's weight, or an addition of the weighted tent.
     const bool additive = settings.composite_mode == BloomCompositeMode::Additive;
-    const auto draw_tent = [&](const PostTarget& from, const PostTarget& to) {
-        glProgramUniform2f(upsample_.id(), uniform_location(upsample_, "u_destination_size"), float(to.size.x),
+    const auto draw_tent = [&](const gl::Program& tent, float taps_apart, const PostTarget& from,
+                               const PostTarget& to) {
+        glUseProgram(tent.id());
+        glProgramUniform2f(tent.id(), uniform_location(tent, "u_destination_size"), float(to.size.x),
                            float(to.size.y));
-        glProgramUniform2f(upsample_.id(), uniform_location(upsample_, "u_radius"),
-                           settings.scale.x / float(from.size.x), settings.scale.y / float(from.size.y));
+        glProgramUniform2f(tent.id(), uniform_location(tent, "u_radius"),
+                           taps_apart * settings.scale.x / float(from.size.x),
+                           taps_apart * settings.scale.y / float(from.size.y));
         bind_for_drawing(to);
         glBindTextureUnit(0, from.texture.id());
         resources_.triangle.draw();
     };
-    glUseProgram(upsample_.id());
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_CONSTANT_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_CONSTANT_ALPHA);
     for (std::size_t i = levels_.size() - 1; i > 0; --i) {
         glBlendColor(0.0f, 0.0f, 0.0f, weights[i]);
-        draw_tent(levels_[i], levels_[i - 1]);
+        draw_tent(upsample_, 1.0f, levels_[i], levels_[i - 1]);
     }
     glDisable(GL_BLEND);
-    draw_tent(levels_.front(), composite_);
+    draw_tent(tent_, 0.5f, levels_.front(), composite_);
 
     return {composite_.texture.id(), additive ? 1.0f : 1.0f - weights.front(), weights.front()};
 }

@@ -25,7 +25,8 @@ struct BloomComposite {
 
 // Downsamples the scene through the chain and blends it back up. The last step up, the tent over the
 // first level, is drawn at the first level's size: with taps one texel apart it equals the same tent
-// evaluated at every full-size pixel, once interpolated bilinearly, at a fraction of the cost.
+// evaluated at every full-size pixel, once interpolated bilinearly, at a fraction of the cost; and there
+// four bilinear taps give the tent's nine texel weights.
 class BloomPass {
 public:
     explicit BloomPass(const PostResources& resources);
@@ -38,6 +39,7 @@ private:
     const PostResources& resources_;
     gl::Program downsample_;
     gl::Program upsample_;
+    gl::Program tent_;
     glm::uvec2 image_size_{0};
     std::uint32_t max_mip_dimension_ = 0;
     std::vector<PostTarget> levels_;
