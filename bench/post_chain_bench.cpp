@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 using namespace engine;
 
@@ -97,20 +98,22 @@ void draw_copy() {
     f.resources.triangle.draw();
 }
 
-// Each iteration times a copy pass next to the measured one, so that the ratio holds while the load of
-// a shared machine drifts.
+// Each iteration times a copy pass right before the measured one; the median of their ratios holds while
+// the load of a shared machine comes and goes.
 void measure(benchmark::State& state, const std::function<void()>& draw) {
     draw();
     glFinish();
-    double total = 0.0;
+    std::vector<double> ratios;
     double copies = 0.0;
     for (auto _ : state) {
-        copies += seconds_of(draw_copy);
+        const double copy = seconds_of(draw_copy);
         const double seconds = seconds_of(draw);
-        total += seconds;
+        copies += copy;
+        ratios.push_back(seconds / copy);
         state.SetIterationTime(seconds);
     }
-    state.counters["copy_units"] = total / copies;
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["copy_units"] = ratios[ratios.size() / 2];
     state.counters["copy_ms"] = copies / double(state.iterations()) * 1e3;
 }
 
