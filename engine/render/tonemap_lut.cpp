@@ -19,19 +19,28 @@ constexpr float unbounded_stimulus = 1.0e12f;
 
 // Constants fitted offline so that the transform keeps the character of its namesake.
 struct Fit {
-    // Brightness = dot(brightness_weights, c) + brightness_peak_weight * max(c): saturated colours look
-    // brighter than their luminance says.
-    glm::vec3 brightness_weights;
-    float brightness_peak_weight;
-    // Desaturation weight per channel: linear_onset * grey * onset_share + ((grey + lift) / (1 + lift))^exponent.
+    // Brightness = dot(brightness_weights, c) + peak_weight * max(c): saturated colours look brighter than
+    // their luminance says. The weights add up to 1, so that grey stays on the grey curve.
+    float peak_weight;
+    float red_weight;
+    float blue_weight;
+    // Desaturation weight per channel: grey * onset + ((grey + lift) / (1 + lift))^exponent.
+    glm::vec3 onset;
     float lift;
     glm::vec3 exponents;
-    float linear_onset;
-    glm::vec3 onset_shares;
+
+    constexpr glm::vec3 brightness_weights() const {
+        return {red_weight, 1.0f - peak_weight - red_weight - blue_weight, blue_weight};
+    }
 };
 
 constexpr Fit fit{
-    {0.2126f * 0.358f, 0.7152f * 0.358f, 0.0722f * 0.358f}, 0.642f, 1.0f, {9.54f, 9.54f, 9.54f}, 0.0f, {1.0f, 1.0f, 1.0f},
+    .peak_weight = 0.69781f,
+    .red_weight = 0.0203668f,
+    .blue_weight = 0.0237791f,
+    .onset = {0.194844f, 0.241051f, 0.243256f},
+    .lift = -0.0695618f,
+    .exponents = {8.93389f, 7.24761f, 13.4357f},
 };
 
 constexpr glm::vec3 luminance_weights{0.2126f, 0.7152f, 0.0722f};
@@ -45,16 +54,17 @@ glm::vec3 display_transform(glm::vec3 stimulus) {
     if (peak <= 0.0f) return glm::vec3(0.0f);
 
     // Compress brightness, keeping the ratios of the channels (and so the hue).
-    const float brightness = glm::dot(fit.brightness_weights, stimulus) + fit.brightness_peak_weight * peak;
+    const float brightness = glm::dot(fit.brightness_weights(), stimulus) + fit.peak_weight * peak;
     const float grey = grey_curve(brightness);
     const glm::vec3 compressed = stimulus * (grey / brightness);
 
-    // Highlights desaturate towards the grey of the same brightness, green first and blue last, so that
-    // colours do not posterise where they approach white and hues turn a little as they brighten.
-    const float base = (grey + fit.lift) / (1.0f + fit.lift);
+    // Colours desaturate towards the grey of the same brightness: gently as they brighten, then fast near
+    // white so that they do not posterise there. Each channel goes at its own pace (green soonest, blue
+    // last), which turns hues a little as they brighten.
+    const float base = std::clamp((grey + fit.lift) / (1.0f + fit.lift), 0.0f, 1.0f);
     glm::vec3 weight;
     for (int i = 0; i < 3; ++i)
-        weight[i] = std::min(1.0f, fit.linear_onset * grey * fit.onset_shares[i] + std::pow(base, fit.exponents[i]));
+        weight[i] = std::min(1.0f, grey * fit.onset[i] + std::pow(base, fit.exponents[i]));
     const glm::vec3 desaturated = compressed + weight * (glm::vec3(grey) - compressed);
 
     // Bring colours outside the display's range back along the line to the grey of their own luminance.
