@@ -25,7 +25,7 @@ struct PostInputs {
     std::uint32_t hdr_color = 0;
     // RG16F: the screen motion over the last frame in UV units, current UV minus previous UV.
     std::uint32_t velocity = 0;
-    // D32F: window depth in [0, 1] of the camera's perspective projection (GL's default depth range and
+    // D32F or R32F: window depth in [0, 1] of the camera's perspective projection (GL's default depth range and
     // clip convention, near plane at 0); `projection` turns it into view distance.
     std::uint32_t depth = 0;
     PerspectiveProjection projection;
