@@ -76,21 +76,15 @@ uint hash(uint x) {
     return x;
 }
 
-float unit_float(uint bits) {
-    return float(bits >> 8) * (1.0 / 16777216.0);
-}
-
 // Triangular noise in (-1, 1) per channel: the sum of two uniform values, so the error it leaves does not
-// depend on the signal; a function of the pixel alone, so images reproduce.
+// depend on the signal; a function of the pixel alone, so images reproduce. Eight bits per uniform value
+// are plenty for noise one code wide.
 vec3 triangular_noise(uvec2 pixel) {
-    uint seed = hash(pixel.x ^ hash(pixel.y));
-    vec3 noise;
-    for (uint channel = 0u; channel < 3u; ++channel) {
-        uint first = hash(seed + channel * 2u);
-        uint second = hash(seed + channel * 2u + 1u);
-        noise[channel] = unit_float(first) + unit_float(second) - 1.0;
-    }
-    return noise;
+    uint first = hash(pixel.x ^ hash(pixel.y));
+    uint second = hash(first);
+    vec3 a = vec3(uvec3(first, first >> 8, first >> 16) & 255u);
+    vec3 b = vec3(uvec3(second, second >> 8, second >> 16) & 255u);
+    return (a + b + 1.0) * (1.0 / 256.0) - 1.0;
 }
 
 void main() {
