@@ -2,6 +2,7 @@
 
 #include "app/system_param.h"
 #include "asset/assets.h"
+#include "render/gl/asset_sync.h"
 #include "render/gl/renderer.h"
 #include "render/material.h"
 #include "render/mesh.h"
@@ -28,23 +29,6 @@ struct RenderState {
     SceneExtractor extractor;
 };
 
-template <class T>
-void sync_assets(World& world, gl::Renderer& renderer) {
-    auto* assets = world.find_resource<Assets<T>>();
-    if (!assets) return;
-    for (const AssetEvent<T>& event : assets->drain_events()) {
-        if (event.kind == AssetEventKind::Removed) {
-            if constexpr (std::is_same_v<T, Mesh>) renderer.remove_mesh(event.id);
-            else renderer.remove_material(event.id);
-            continue;
-        }
-        const T* asset = assets->get(event.id);
-        if (!asset) continue;  // added or changed, then removed within the same frame
-        if constexpr (std::is_same_v<T, Mesh>) renderer.prepare_mesh(event.id, *asset);
-        else renderer.prepare_material(event.id, *asset);
-    }
-}
-
 void render_frame(RenderState& state, World& world, EventWriter<AppExit>& exit) {
     if (state.failed) return;
     if (!state.renderer) {
@@ -59,8 +43,7 @@ void render_frame(RenderState& state, World& world, EventWriter<AppExit>& exit) 
         }
         state.renderer = std::move(build.renderer);
     }
-    sync_assets<Mesh>(world, *state.renderer);
-    sync_assets<StandardMaterial>(world, *state.renderer);
+    gl::sync_render_assets(world, *state.renderer);
 
     const SurfaceSize* surface = world.find_resource<SurfaceSize>();
     if (!surface || surface->width == 0 || surface->height == 0) return;
