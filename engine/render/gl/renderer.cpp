@@ -1,5 +1,6 @@
 #include "render/gl/renderer.h"
 
+#include "core/fatal.h"
 #include "render/gl/shader.h"
 #include "render/scene_extractor.h"
 
@@ -17,7 +18,8 @@ constexpr int max_cascades = 4;  // as many as the shader has room for
 namespace loc {
 constexpr GLint model = 0, previous_model = 1, normal_matrix = 2, view_projection = 3, previous_view_projection = 4;
 constexpr GLint camera_position = 10, camera_forward = 11, light_direction = 12, light_radiance = 13,
-                ambient_radiance = 14, diffuse_color = 15, alpha = 16, f0 = 17, emissive = 18;
+                ambient_radiance = 14, diffuse_color = 15, alpha = 16, f0 = 17, emissive = 18,
+                sample_count = 19;
 constexpr GLint cascade_count = 21, cascade_used_mask = 22, shadow_depth_bias = 23, shadow_normal_bias = 24,
                 shadow_light_direction = 25, cascade_world_to_clip = 30, cascade_depth_range = 34,
                 cascade_texel_size = 38;
@@ -29,6 +31,11 @@ void set(GLuint program, GLint location, const glm::mat4& m) {
     glProgramUniformMatrix4fv(program, location, 1, GL_FALSE, glm::value_ptr(m));
 }
 void set(GLuint program, GLint location, glm::vec3 v) { glProgramUniform3fv(program, location, 1, glm::value_ptr(v)); }
+
+ProgramBuild resolve_program(int samples) {
+    return build_program({{GL_VERTEX_SHADER, {"fullscreen_triangle.vert.glsl"}},
+                          {GL_FRAGMENT_SHADER, {"msaa_resolve.frag.glsl"}, "#define SAMPLES " + std::to_string(samples) + "\n"}});
+}
 
 }  // namespace
 
@@ -46,11 +53,9 @@ RendererBuild Renderer::create() {
                        {GL_FRAGMENT_SHADER, {"standard_brdf.glsl", "shadow_sampling.glsl", "standard.frag.glsl"}}});
     ProgramBuild shadow = build_program(
         {{GL_VERTEX_SHADER, {"shadow_depth.vert.glsl"}}, {GL_FRAGMENT_SHADER, {"shadow_depth.frag.glsl"}}});
-    ProgramBuild resolve = build_program(
-        {{GL_VERTEX_SHADER, {"fullscreen_triangle.vert.glsl"}}, {GL_FRAGMENT_SHADER, {"msaa_resolve.frag.glsl"}}});
     ProgramBuild final_pass = build_program({{GL_VERTEX_SHADER, {"fullscreen_triangle.vert.glsl"}},
                                              {GL_FRAGMENT_SHADER, {"placeholder_final.frag.glsl"}}});
-    for (ProgramBuild* b : {&standard, &shadow, &resolve, &final_pass}) {
+    for (ProgramBuild* b : {&standard, &shadow, &final_pass}) {
         if (!*b) {
             build.error = std::move(b->error);
             return build;
@@ -58,9 +63,16 @@ RendererBuild Renderer::create() {
     }
     renderer->standard_ = std::move(standard.program);
     renderer->shadow_depth_ = std::move(shadow.program);
-    renderer->resolve_ = std::move(resolve.program);
     renderer->placeholder_final_ = std::move(final_pass.program);
     renderer->shadow_maps_.ensure(1, 1);
+    // Every sample count a camera may ask for must build now, not in the middle of the show.
+    for (int samples = renderer->max_samples_; samples >= 1; samples /= 2) {
+        ProgramBuild resolve = resolve_program(samples);
+        if (!resolve) {
+            build.error = std::move(resolve.error);
+            return build;
+        }
+    }
     build.renderer = std::move(renderer);
     return build;
 }
@@ -94,6 +106,7 @@ void Renderer::render_pass(RenderPass pass, const RenderScene& scene, const Outp
 void Renderer::begin_frame(const RenderScene& scene, const OutputTarget& target) {
     const int samples = std::clamp(static_cast<int>(scene.camera.msaa_samples), 1, max_samples_);
     targets_.ensure(target.size, samples);
+    ensure_resolve_program();
 }
 
 void Renderer::shadow_pass(const RenderScene& scene) {
@@ -186,6 +199,7 @@ void Renderer::main_pass(const RenderScene& scene, float aspect) {
         glProgramUniform2f(program, loc::cascade_depth_range + static_cast<GLint>(i), c.near_depth, c.far_depth);
         glProgramUniform1f(program, loc::cascade_texel_size + static_cast<GLint>(i), c.texel_world_size);
     }
+    glProgramUniform1i(program, loc::sample_count, targets_.samples());
     glProgramUniform1i(program, loc::cascade_count, static_cast<GLint>(cascades_.size()));
     glProgramUniform1i(program, loc::cascade_used_mask, used_mask);
     if (scene.light) {
@@ -195,7 +209,17 @@ void Renderer::main_pass(const RenderScene& scene, float aspect) {
     glBindTextureUnit(0, shadow_maps_.texture());
     glUseProgram(program);
 
+    // Front to back, so that hidden surfaces fail the early depth test instead of being shaded.
+    const glm::vec3 eye = camera.transform.translation;
+    std::vector<std::pair<float, const RenderMesh*>> order;
+    order.reserve(scene.meshes.size());
     for (const RenderMesh& mesh : scene.meshes) {
+        const glm::vec3 d = glm::vec3(mesh.model[3]) - eye;
+        order.emplace_back(glm::dot(d, d), &mesh);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, entry] : order) {
+        const RenderMesh& mesh = *entry;
         const auto gpu = meshes_.find(mesh.mesh);
         const auto material = materials_.find(mesh.material);
         if (gpu == meshes_.end() || material == materials_.end()) continue;
@@ -213,13 +237,20 @@ void Renderer::main_pass(const RenderScene& scene, float aspect) {
     glDisable(GL_DEPTH_TEST);
 }
 
+void Renderer::ensure_resolve_program() {
+    if (resolve_samples_ == targets_.samples()) return;
+    ProgramBuild build = resolve_program(targets_.samples());
+    if (!build) fatal_error(build.error);  // it built in create()
+    resolve_ = std::move(build.program);
+    resolve_samples_ = targets_.samples();
+}
+
 void Renderer::resolve_pass() {
     const glm::uvec2 size = targets_.size();
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.resolved_framebuffer());
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glDisable(GL_DEPTH_TEST);
     glUseProgram(resolve_.id());
-    glProgramUniform1i(resolve_.id(), 0, targets_.samples());
     glBindTextureUnit(0, targets_.msaa_color());
     glBindTextureUnit(1, targets_.msaa_velocity());
     glBindTextureUnit(2, targets_.msaa_depth());

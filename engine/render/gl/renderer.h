@@ -62,11 +62,14 @@ private:
     void shadow_pass(const RenderScene& scene);
     void main_pass(const RenderScene& scene, float aspect);
     void resolve_pass();
+    // Builds the resolve program for the frame targets' sample count when it changes.
+    void ensure_resolve_program();
     void final_pass(const RenderScene& scene, const OutputTarget& target);
 
     Program standard_;
     Program shadow_depth_;
-    Program resolve_;
+    Program resolve_;  // for resolve_samples_ samples
+    int resolve_samples_ = 0;
     Program placeholder_final_;
     FullscreenTriangle triangle_;
     int max_samples_ = 0;

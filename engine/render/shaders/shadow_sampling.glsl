@@ -18,14 +18,9 @@ float cascade_visibility(int cascade, vec3 position, vec3 normal) {
     vec4 clip = cascade_world_to_clip[cascade] * vec4(offset_position, 1.0);
     vec3 coords = clip.xyz * 0.5 + 0.5;
     if (any(lessThan(coords.xy, vec2(0.0))) || any(greaterThan(coords.xy, vec2(1.0)))) return 1.0;
-    // Four bilinear comparisons half a texel apart: a 3x3 tent filter over the map.
-    vec2 half_texel = 0.5 / vec2(textureSize(shadow_map, 0).xy);
-    float sum = 0.0;
-    sum += texture(shadow_map, vec4(coords.xy + vec2(-half_texel.x, -half_texel.y), float(cascade), coords.z));
-    sum += texture(shadow_map, vec4(coords.xy + vec2(half_texel.x, -half_texel.y), float(cascade), coords.z));
-    sum += texture(shadow_map, vec4(coords.xy + vec2(-half_texel.x, half_texel.y), float(cascade), coords.z));
-    sum += texture(shadow_map, vec4(coords.xy + vec2(half_texel.x, half_texel.y), float(cascade), coords.z));
-    return sum * 0.25;
+    // One bilinear comparison: 2x2 percentage-closer filtering. At the default resolution a
+    // texel is smaller than a pixel at this distance, and wider kernels cost much more here.
+    return texture(shadow_map, vec4(coords.xy, float(cascade), coords.z));
 }
 
 // Cascades overlap in a band at the end of each slice; there the two results are blended.

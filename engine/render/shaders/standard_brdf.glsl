@@ -16,7 +16,9 @@ float smith_ggx_correlated_visibility(float n_dot_v, float n_dot_l, float alpha)
 }
 
 vec3 schlick_fresnel(vec3 f0, float v_dot_h) {
-    float f = pow(1.0 - v_dot_h, 5.0);
+    float x = 1.0 - v_dot_h;
+    float x2 = x * x;
+    float f = x2 * x2 * x;
     return f0 + (vec3(1.0) - f0) * f;
 }
 
