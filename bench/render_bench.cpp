@@ -154,6 +154,7 @@ void BM_WholeFrame(benchmark::State& state) {
 
 BENCHMARK(BM_CopyPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pass, shadows, gl::RenderPass::Shadows)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, velocity, gl::RenderPass::Velocity)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pass, main, gl::RenderPass::Main)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pass, resolve, gl::RenderPass::Resolve)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pass, final, gl::RenderPass::Final)->UseManualTime()->Unit(benchmark::kMillisecond);

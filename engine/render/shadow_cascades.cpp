@@ -104,6 +104,8 @@ std::vector<ShadowCascade> fit_shadow_cascades(const RenderDirectionalLight& lig
         // glm::ortho takes distances along -Z: near = -top, far = -bottom.
         const glm::mat4 projection =
             glm::ortho(snapped_x - radius, snapped_x + radius, snapped_y - radius, snapped_y + radius, -top, -bottom);
+        cascade.light_view = to_light;
+        cascade.projection = projection;
         cascade.world_to_clip = projection * to_light;
         cascades.push_back(cascade);
         previous_split = splits[i];

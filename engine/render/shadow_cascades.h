@@ -19,7 +19,9 @@ struct BoundingSphere {
 struct ShadowCascade {
     float near_depth = 0.0f;  // view depth where the slice starts (its blend band included)
     float far_depth = 0.0f;   // and ends
-    glm::mat4 world_to_clip{1.0f};
+    glm::mat4 world_to_clip{1.0f};  // projection * light_view
+    glm::mat4 light_view{1.0f};     // world to light space: a rotation, the same for every cascade
+    glm::mat4 projection{1.0f};     // orthographic, light space to clip space
     float texel_world_size = 0.0f;  // world size of one shadow-map texel
     // Something is drawn into the map and something is drawn within the slice; a cascade
     // lacking either is neither rendered nor sampled.

@@ -61,7 +61,7 @@ FloatImage RenderTest::hdr() const { return read_texture_float(renderer->frame_t
 FloatImage RenderTest::velocity() const {
     return read_texture_float(renderer->frame_targets().velocity(), width, height);
 }
-FloatImage RenderTest::depth() const { return read_texture_float(renderer->frame_targets().depth(), width, height); }
+FloatImage RenderTest::depth() const { return read_depth_texture(renderer->frame_targets().depth(), width, height); }
 Rgba8Image RenderTest::output() const { return read_framebuffer_rgba8(output_framebuffer.id(), width, height); }
 
 glm::ivec2 RenderTest::pixel_of(const RenderScene& scene, glm::vec3 world) const {

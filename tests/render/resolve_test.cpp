@@ -97,7 +97,7 @@ TEST_F(ResolveTest, NearerSurfacesHideFartherOnesWhateverTheDrawOrder) {
     }
 }
 
-TEST_F(ResolveTest, VelocityIsTheScreenMotionOfTheNearestSurfaceSinceTheLastFrame) {
+TEST_F(ResolveTest, VelocityIsTheScreenMotionOfTheSurfaceSinceTheLastFrame) {
     // A face-on cube moved right by 0.2 since the last frame while the camera stands still:
     // its face at depth 3 moves by 0.2 * P[0][0] / 3 in NDC, half that in texture units.
     RenderScene scene = scene_looking_at({0.0f, 0.0f, 3.5f}, {0.0f, 0.0f, 0.0f});
@@ -115,6 +115,11 @@ TEST_F(ResolveTest, VelocityIsTheScreenMotionOfTheNearestSurfaceSinceTheLastFram
     for (const glm::vec4& p : v.pixels) {
         ASSERT_TRUE(std::abs(p.x) < 1e-4f || std::abs(p.x - centre.x) < 5e-4f) << p.x;
     }
+
+    // A broken previous matrix yields no motion rather than NaN.
+    scene.meshes[0].previous_model = glm::mat4(std::numeric_limits<float>::quiet_NaN());
+    render(scene);
+    for (const glm::vec4& p : velocity().pixels) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 
     // Nothing moved: no motion at all.
     scene.meshes[0].previous_model = scene.meshes[0].model;

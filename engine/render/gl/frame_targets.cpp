@@ -37,30 +37,27 @@ void FrameTargets::ensure(glm::uvec2 size, int samples) {
     samples_ = samples;
 
     msaa_color_ = multisampled(GL_RGBA16F, size, samples);
-    msaa_velocity_ = multisampled(GL_RG16F, size, samples);
     msaa_depth_ = multisampled(GL_DEPTH_COMPONENT32F, size, samples);
     msaa_framebuffer_ = create_framebuffer();
     glNamedFramebufferTexture(msaa_framebuffer_.id(), GL_COLOR_ATTACHMENT0, msaa_color_.id(), 0);
-    glNamedFramebufferTexture(msaa_framebuffer_.id(), GL_COLOR_ATTACHMENT1, msaa_velocity_.id(), 0);
     glNamedFramebufferTexture(msaa_framebuffer_.id(), GL_DEPTH_ATTACHMENT, msaa_depth_.id(), 0);
-    const GLenum two[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glNamedFramebufferDrawBuffers(msaa_framebuffer_.id(), 2, two);
     check_complete(msaa_framebuffer_.id());
 
     color_ = single(GL_RGBA16F, size);
+    resolved_framebuffer_ = create_framebuffer();
+    glNamedFramebufferTexture(resolved_framebuffer_.id(), GL_COLOR_ATTACHMENT0, color_.id(), 0);
+    check_complete(resolved_framebuffer_.id());
+
     velocity_ = single(GL_RG16F, size);
-    depth_ = single(GL_R32F, size);
+    depth_ = single(GL_DEPTH_COMPONENT32F, size);
     for (const GLuint t : {velocity_.id(), depth_.id()}) {
         glTextureParameteri(t, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTextureParameteri(t, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    resolved_framebuffer_ = create_framebuffer();
-    glNamedFramebufferTexture(resolved_framebuffer_.id(), GL_COLOR_ATTACHMENT0, color_.id(), 0);
-    glNamedFramebufferTexture(resolved_framebuffer_.id(), GL_COLOR_ATTACHMENT1, velocity_.id(), 0);
-    glNamedFramebufferTexture(resolved_framebuffer_.id(), GL_COLOR_ATTACHMENT2, depth_.id(), 0);
-    const GLenum three[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
-    glNamedFramebufferDrawBuffers(resolved_framebuffer_.id(), 3, three);
-    check_complete(resolved_framebuffer_.id());
+    velocity_framebuffer_ = create_framebuffer();
+    glNamedFramebufferTexture(velocity_framebuffer_.id(), GL_COLOR_ATTACHMENT0, velocity_.id(), 0);
+    glNamedFramebufferTexture(velocity_framebuffer_.id(), GL_DEPTH_ATTACHMENT, depth_.id(), 0);
+    check_complete(velocity_framebuffer_.id());
 }
 
 }  // namespace engine::gl

@@ -25,7 +25,7 @@ struct OutputTarget {
 };
 
 // Passes of a frame, for timing them one by one.
-enum class RenderPass { Shadows, Main, Resolve, Final };
+enum class RenderPass { Shadows, Velocity, Main, Resolve, Final };
 
 class Renderer;
 struct RendererBuild {
@@ -33,8 +33,9 @@ struct RendererBuild {
     std::string error;  // first line: what failed; then the driver's log
 };
 
-// Draws a RenderScene with the current OpenGL context: shadow cascades, the multisampled HDR
-// main pass, the resolve, then the display transform into the output target.
+// Draws a RenderScene with the current OpenGL context: shadow cascades, motion and depth at one
+// sample per pixel, the multisampled HDR main pass, its resolve, then the display transform
+// into the output target.
 class Renderer {
 public:
     // Builds every program and checks the context's limits.
@@ -60,13 +61,19 @@ private:
     Renderer() = default;
     void begin_frame(const RenderScene& scene, const OutputTarget& target);
     void shadow_pass(const RenderScene& scene);
+    void velocity_pass(const RenderScene& scene, float aspect);
     void main_pass(const RenderScene& scene, float aspect);
+    // The scene's drawable meshes, nearest first, so that hidden surfaces fail the early depth
+    // test instead of being shaded.
+    std::vector<const RenderMesh*> draw_order(const RenderScene& scene) const;
+    void set_view_uniforms(GLuint program, const RenderCamera& camera, float aspect);
     void resolve_pass();
     // Builds the resolve program for the frame targets' sample count when it changes.
     void ensure_resolve_program();
     void final_pass(const RenderScene& scene, const OutputTarget& target);
 
     Program standard_;
+    Program velocity_;
     Program shadow_depth_;
     Program resolve_;  // for resolve_samples_ samples
     int resolve_samples_ = 0;

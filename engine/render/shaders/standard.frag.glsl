@@ -14,10 +14,8 @@ layout(location = 15) uniform vec3 diffuse_color;
 layout(location = 16) uniform float alpha;
 layout(location = 17) uniform vec3 f0;
 layout(location = 18) uniform vec3 emissive;
-layout(location = 19) uniform int sample_count;
 
 layout(location = 0) out vec4 out_color;
-layout(location = 1) out vec2 out_velocity;
 
 void main() {
     vec3 n = normalize(world_normal);
@@ -29,10 +27,5 @@ void main() {
         direct = standard_brdf_times_cosine(n, v, l, diffuse_color, f0, alpha) * light_radiance *
                  directional_shadow(world_position, n, view_depth);
     }
-    // Alpha 1 marks a fragment that covers every sample of its pixel (the cleared background
-    // holds 1 too): the resolve then needs only one sample of velocity and depth.
-    out_color = vec4(direct + diffuse_color * ambient_radiance + emissive,
-                     gl_SampleMaskIn[0] == (1 << sample_count) - 1 ? 1.0 : 0.0);
-    // Motion over the last frame in texture units: this frame's position minus the last one.
-    out_velocity = (clip_position.xy / clip_position.w - previous_clip_position.xy / previous_clip_position.w) * 0.5;
+    out_color = vec4(direct + diffuse_color * ambient_radiance + emissive, 1.0);
 }
