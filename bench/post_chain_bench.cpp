@@ -6,7 +6,7 @@
 // The scene: black, with fifteen glowing 90x90 squares moving 8 px per frame in different directions
 // (about an eighth of the screen), as the demo's cubes do under the orbiting camera.
 
-#include "gl_test_context.h"
+#include "headless_gl_context.h"
 #include "post_test_images.h"
 #include "render/gl/shader.h"
 #include "render/post/bloom.h"
@@ -58,7 +58,7 @@ Inputs make_inputs() {
 }
 
 struct Fixture {
-    Fixture() : inputs((test::ensure_gl_test_context(), make_inputs())) {}
+    Fixture() : inputs((test::ensure_headless_gl_context(), make_inputs())) {}
     Inputs inputs;
     PostResources resources = make_post_resources();
     MotionBlurPass motion_blur{resources};

@@ -16,6 +16,16 @@ FloatImage read_texture_float(GLuint texture, int width, int height, int level) 
     return image;
 }
 
+FloatImage read_depth_texture(GLuint texture, int width, int height) {
+    std::vector<float> depths(static_cast<std::size_t>(width * height));
+    glGetTextureImage(texture, 0, GL_DEPTH_COMPONENT, GL_FLOAT, static_cast<GLsizei>(depths.size() * sizeof(float)),
+                      depths.data());
+    FloatImage image{width, height, {}};
+    image.pixels.reserve(depths.size());
+    for (const float d : depths) image.pixels.push_back({d, 0.0f, 0.0f, 1.0f});
+    return image;
+}
+
 Rgba8Image read_framebuffer_rgba8(GLuint framebuffer, int width, int height) {
     Rgba8Image image{width, height, std::vector<glm::u8vec4>(static_cast<std::size_t>(width * height))};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);

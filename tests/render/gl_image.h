@@ -23,6 +23,8 @@ using Rgba8Image = Image<glm::u8vec4>;
 
 // Level `level` of a 2D texture, converted to float RGBA.
 FloatImage read_texture_float(GLuint texture, int width, int height, int level = 0);
+// A depth texture, depth in the red channel.
+FloatImage read_depth_texture(GLuint texture, int width, int height);
 // Colour attachment 0 of a framebuffer (0 = default), as 8-bit RGBA.
 Rgba8Image read_framebuffer_rgba8(GLuint framebuffer, int width, int height);
 

@@ -2,21 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace engine::test {
 
-// Makes an OpenGL 4.5 core debug context current on this thread, without any window: EGL on
-// Mesa's surfaceless platform, GL functions loaded by glad. One per process, made on first use;
-// a failure to make it ends the test program with a message.
-void ensure_gl_test_context();
-
-// Debug messages of type error, and glGetError results, since the last call.
-std::vector<std::string> take_gl_errors();
-
-// Base of GL tests: the context is current in every test, and any GL error reported during a
-// test fails it.
+// Base of GL tests: a headless context is current in every test, and any GL error reported
+// during a test fails it.
 class GlTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gl_image.h"
-#include "gl_test_context.h"
+#include "headless_gl_context.h"
 #include "render/post/post_pass.h"
 
 #include <functional>
@@ -33,7 +33,7 @@ float window_depth(float distance, float near, float far);
 
 // First member of a fixture that creates GL objects in its member initialisers: they run before SetUp.
 struct ContextFirst {
-    ContextFirst() { ensure_gl_test_context(); }
+    ContextFirst() { ensure_headless_gl_context(); }
 };
 
 // A single-level texture to draw into; RGBA32F keeps what a pass writes exactly.

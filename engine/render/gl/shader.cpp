@@ -55,9 +55,11 @@ std::string describe(const ShaderStage& stage) {
 
 // Compiles one stage; on failure returns an empty shader and sets `error`.
 Shader compile(const ShaderStage& stage, std::string& error) {
-    constexpr std::string_view version = "#version 450 core\n#line 1\n";
-    std::vector<const GLchar*> strings{version.data()};
-    std::vector<GLint> lengths{static_cast<GLint>(version.size())};
+    constexpr std::string_view version = "#version 450 core\n";
+    constexpr std::string_view first_line = "#line 1\n";
+    std::vector<const GLchar*> strings{version.data(), stage.defines.data(), first_line.data()};
+    std::vector<GLint> lengths{static_cast<GLint>(version.size()), static_cast<GLint>(stage.defines.size()),
+                               static_cast<GLint>(first_line.size())};
     for (const std::string_view file : stage.files) {
         const EmbeddedShader* embedded = find_embedded_shader(file);
         if (!embedded) {

@@ -14,6 +14,8 @@ namespace engine::gl {
 struct ShaderStage {
     GLenum type;
     std::vector<std::string_view> files;
+    // Lines placed between the #version line and the files, e.g. "#define SAMPLES 4\n".
+    std::string defines = {};
 };
 
 // A linked program, or why there is none: `error` names the failing files and holds the
