@@ -43,6 +43,7 @@ private:
     const PostResources& resources_;
     gl::Program program_;
     gl::Texture tonemap_lut_;
+    gl::Texture no_bloom_;
 };
 
 }  // namespace engine

@@ -9,10 +9,13 @@ uniform vec2 u_radius; // half a source texel times the scale, in UV
 
 out vec4 o_color;
 
+vec3 tap(vec2 uv) {
+    return texture(u_source, uv).rgb;
+}
+
 void main() {
     vec2 uv = gl_FragCoord.xy / u_destination_size;
-    vec3 sum = texture(u_source, uv - u_radius).rgb + texture(u_source, uv + u_radius).rgb
-             + texture(u_source, uv + vec2(-u_radius.x, u_radius.y)).rgb
-             + texture(u_source, uv + vec2(u_radius.x, -u_radius.y)).rgb;
+    vec3 sum = tap(uv - u_radius) + tap(uv + u_radius) + tap(uv + vec2(-u_radius.x, u_radius.y))
+             + tap(uv + vec2(u_radius.x, -u_radius.y));
     o_color = vec4(sum * 0.25, 1.0);
 }

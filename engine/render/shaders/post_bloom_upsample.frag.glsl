@@ -7,14 +7,16 @@ uniform vec2 u_radius; // in source UV
 
 out vec4 o_color;
 
+vec3 tap(vec2 uv) {
+    return texture(u_source, uv).rgb;
+}
+
 void main() {
     vec2 uv = gl_FragCoord.xy / u_destination_size;
-    vec3 sum = texture(u_source, uv).rgb * 4.0;
-    sum += (texture(u_source, uv + vec2(-u_radius.x, 0.0)).rgb + texture(u_source, uv + vec2(u_radius.x, 0.0)).rgb
-          + texture(u_source, uv + vec2(0.0, -u_radius.y)).rgb + texture(u_source, uv + vec2(0.0, u_radius.y)).rgb)
-         * 2.0;
-    sum += texture(u_source, uv - u_radius).rgb + texture(u_source, uv + u_radius).rgb
-         + texture(u_source, uv + vec2(-u_radius.x, u_radius.y)).rgb
-         + texture(u_source, uv + vec2(u_radius.x, -u_radius.y)).rgb;
+    vec3 sum = tap(uv) * 4.0;
+    sum += (tap(uv + vec2(-u_radius.x, 0.0)) + tap(uv + vec2(u_radius.x, 0.0)) + tap(uv + vec2(0.0, -u_radius.y))
+          + tap(uv + vec2(0.0, u_radius.y))) * 2.0;
+    sum += tap(uv - u_radius) + tap(uv + u_radius) + tap(uv + vec2(-u_radius.x, u_radius.y))
+         + tap(uv + vec2(u_radius.x, -u_radius.y));
     o_color = vec4(sum * (1.0 / 16.0), 1.0);
 }

@@ -1,6 +1,7 @@
 // Everything after the blur and the bloom chain, in one full-screen pass: chromatic aberration on the
 // HDR image, the bloom composite, tone mapping through the 3D LUT, the sRGB encode, and the deband
-// dither last, in the encoded domain just before 8-bit quantisation.
+// dither last, in the encoded domain just before 8-bit quantisation. Effects that are off are given
+// neutral settings rather than skipped by branches, which the rasteriser would run on both sides.
 
 layout(binding = 0) uniform sampler2D u_scene;
 layout(binding = 1) uniform sampler2D u_bloom;
@@ -8,20 +9,21 @@ layout(binding = 2) uniform sampler3D u_tonemap_lut;
 uniform vec2 u_output_size;
 uniform vec2 u_input_size;
 
-uniform bool u_aberration_enabled;
+// Off: intensity 0, one sample, white texels, which is one plain tap.
 uniform float u_aberration_intensity;
+uniform int u_aberration_min_samples;
 uniform int u_aberration_max_samples;
 // The fringe lookup texture's texels, filtered here as a 3x1 linear, clamp-to-edge texture would be:
 // the same weights without a texture fetch per sample.
 uniform vec3 u_fringe_texels[3];
 
-uniform bool u_bloom_enabled;
+// Off: a black bloom image with weight 0.
 uniform float u_scene_weight;
 uniform float u_bloom_weight;
 
 uniform bool u_tonemap_enabled;
 uniform float u_tonemap_lut_size;
-uniform bool u_dither_enabled;
+uniform float u_dither_amplitude; // 1/255 (one code) or 0
 
 out vec4 o_color;
 
@@ -40,7 +42,8 @@ const float max_sample_spacing = 4.0;
 // own weights so that flat areas and the image centre stay unchanged.
 vec3 aberrated(vec2 uv) {
     vec2 fringe = -u_aberration_intensity * (uv * 2.0 - 1.0);
-    int samples = clamp(int(ceil(length(fringe * u_input_size) / max_sample_spacing)), 3, u_aberration_max_samples);
+    int samples = clamp(int(ceil(length(fringe * u_input_size) / max_sample_spacing)), u_aberration_min_samples,
+                        u_aberration_max_samples);
     float offset = gradient_noise(gl_FragCoord.xy) - 0.5;
     vec3 sum = vec3(0.0);
     vec3 total_weight = vec3(0.0);
@@ -89,14 +92,8 @@ vec3 triangular_noise(uvec2 pixel) {
 
 void main() {
     vec2 uv = gl_FragCoord.xy / u_output_size;
-    vec3 color = u_aberration_enabled ? aberrated(uv) : texture(u_scene, uv).rgb;
-    if (u_bloom_enabled) {
-        color = color * u_scene_weight + texture(u_bloom, uv).rgb * u_bloom_weight;
-    }
+    vec3 color = aberrated(uv) * u_scene_weight + texture(u_bloom, uv).rgb * u_bloom_weight;
     vec3 display = u_tonemap_enabled ? tonemapped(color) : color;
     vec3 encoded = srgb_encode(clamp(display, 0.0, 1.0));
-    if (u_dither_enabled) {
-        encoded += triangular_noise(uvec2(gl_FragCoord.xy)) * (1.0 / 255.0);
-    }
-    o_color = vec4(encoded, 1.0);
+    o_color = vec4(encoded + triangular_noise(uvec2(gl_FragCoord.xy)) * u_dither_amplitude, 1.0);
 }
