@@ -13,7 +13,6 @@ MotionBlurPass::MotionBlurPass(const PostResources& resources)
     glProgramUniform1f(tile_max_.id(), uniform_location(tile_max_, "u_max_half_length"), max_half);
     glProgramUniform1i(gather_.id(), uniform_location(gather_, "u_tile_size"), tile_size);
     glProgramUniform1f(gather_.id(), uniform_location(gather_, "u_max_half_length"), max_half);
-
 }
 
 void MotionBlurPass::resize(glm::uvec2 size) {
@@ -56,6 +55,8 @@ GLuint MotionBlurPass::run(const MotionBlurSource& source, const MotionBlur& set
     glProgramUniform1i(gather_.id(), uniform_location(gather_, "u_samples"), static_cast<GLint>(settings.samples));
     glProgramUniform2f(gather_.id(), uniform_location(gather_, "u_near_far"), source.projection.near,
                        source.projection.far);
+    glProgramUniform2f(gather_.id(), uniform_location(gather_, "u_image_size"), float(source.size.x),
+                       float(source.size.y));
     bind_for_drawing(blurred_);
     const GLuint textures[] = {source.color, source.velocity, source.depth, neighbors_.texture.id()};
     const GLuint samplers[] = {resources_.nearest.id(), resources_.nearest.id(), resources_.nearest.id(),
