@@ -1,0 +1,2 @@
+// Depth-only: the rasteriser writes depth, nothing else is needed.
+void main() {}
