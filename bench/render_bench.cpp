@@ -27,7 +27,7 @@ constexpr glm::uvec2 frame_size{1280, 720};
 struct Fixture {
     // Made before any member that creates GL objects.
     struct Context {
-        Context() { test::ensure_headless_gl_context(); }
+        Context() { test::ensure_gl_test_context(); }
     } context;
     std::unique_ptr<gl::Renderer> renderer;
     RenderScene scene;

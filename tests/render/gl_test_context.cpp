@@ -5,7 +5,7 @@
 namespace engine::test {
 
 void GlTest::SetUp() {
-    ensure_headless_gl_context();
+    ensure_gl_test_context();
     take_gl_errors();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "headless_gl_context.h"
+
 #include <gtest/gtest.h>
 
 namespace engine::test {

@@ -61,7 +61,7 @@ void create_context() {
 
 }  // namespace
 
-void ensure_headless_gl_context() {
+void ensure_gl_test_context() {
     static std::once_flag once;
     std::call_once(once, create_context);
 }

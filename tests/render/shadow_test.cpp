@@ -39,6 +39,10 @@ TEST_F(ShadowTest, AnOccluderDarkensWhatLiesBelowItToTheAmbientLevelOnly) {
     scene.light = shadowing_light({0.0f, -1.0f, 0.0f});
     add_cube(scene, {0.0f, -0.5f, 0.0f}, matte_white(), {3.0f, 0.5f, 3.0f});
     add_cube(scene, {0.0f, 1.5f, 0.0f}, matte_white());
+    // Later passes of a frame may leave a sampler object bound; its parameters must not
+    // replace the shadow map's depth comparison in the next frame.
+    const gl::Sampler foreign = gl::create_sampler();
+    glBindSampler(0, foreign.id());
     render(scene);
     const test::FloatImage image = hdr();
     keep_on_failure(image);

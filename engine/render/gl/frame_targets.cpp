@@ -32,11 +32,12 @@ void check_complete(GLuint framebuffer) {
 }  // namespace
 
 void FrameTargets::ensure(glm::uvec2 size, int samples) {
-    if (size == size_ && samples == samples_) return;
+    if (size == size_ && samples == requested_samples_) return;
     size_ = size;
-    samples_ = samples;
+    requested_samples_ = samples;
 
     msaa_color_ = multisampled(GL_RGBA16F, size, samples);
+    glGetTextureLevelParameteriv(msaa_color_.id(), 0, GL_TEXTURE_SAMPLES, &samples_);
     msaa_depth_ = multisampled(GL_DEPTH_COMPONENT32F, size, samples);
     msaa_framebuffer_ = create_framebuffer();
     glNamedFramebufferTexture(msaa_framebuffer_.id(), GL_COLOR_ATTACHMENT0, msaa_color_.id(), 0);

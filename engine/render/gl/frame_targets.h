@@ -18,6 +18,7 @@ public:
     void ensure(glm::uvec2 size, int samples);
 
     glm::uvec2 size() const { return size_; }
+    // The samples the driver gave, which may exceed those asked for.
     int samples() const { return samples_; }
     GLuint multisampled_framebuffer() const { return msaa_framebuffer_.id(); }
     GLuint resolved_framebuffer() const { return resolved_framebuffer_.id(); }
@@ -29,6 +30,7 @@ public:
 
 private:
     glm::uvec2 size_{0};
+    int requested_samples_ = 0;
     int samples_ = 0;
     Texture msaa_color_;
     Texture msaa_depth_;

@@ -31,6 +31,13 @@ void set(GLuint program, GLint location, const glm::mat4& m) {
 }
 void set(GLuint program, GLint location, glm::vec3 v) { glProgramUniform3fv(program, location, 1, glm::value_ptr(v)); }
 
+// Binds a texture with its own sampling parameters: a sampler object left on the unit by other
+// code would override them (the shadow map's depth comparison among them).
+void bind_texture(GLuint unit, GLuint texture) {
+    glBindTextureUnit(unit, texture);
+    glBindSampler(unit, 0);
+}
+
 ProgramBuild resolve_program(int samples) {
     return build_program({{GL_VERTEX_SHADER, {"fullscreen_triangle.vert.glsl"}},
                           {GL_FRAGMENT_SHADER, {"msaa_resolve.frag.glsl"}, "#define SAMPLES " + std::to_string(samples) + "\n"}});
@@ -260,7 +267,7 @@ void Renderer::main_pass(const RenderScene& scene, float aspect) {
     }
     glProgramUniform1i(program, loc::cascade_count, static_cast<GLint>(cascades_.size()));
     glProgramUniform1i(program, loc::cascade_used_mask, used_mask);
-    glBindTextureUnit(0, shadow_maps_.texture());
+    bind_texture(0, shadow_maps_.texture());
     glUseProgram(program);
 
     for (const RenderMesh* mesh : draw_order(scene)) {
@@ -292,7 +299,7 @@ void Renderer::resolve_pass() {
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glDisable(GL_DEPTH_TEST);
     glUseProgram(resolve_.id());
-    glBindTextureUnit(0, targets_.msaa_color());
+    bind_texture(0, targets_.msaa_color());
     triangle_.draw();
 }
 
@@ -303,7 +310,7 @@ void Renderer::final_pass(const RenderScene&, const OutputTarget& target) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_FRAMEBUFFER_SRGB);
     glUseProgram(placeholder_final_.id());
-    glBindTextureUnit(0, targets_.color());
+    bind_texture(0, targets_.color());
     triangle_.draw();
 }
 
