@@ -58,7 +58,7 @@ Inputs make_inputs() {
 }
 
 struct Fixture {
-    Fixture() : inputs((test::ensure_headless_gl_context(), make_inputs())) {}
+    Fixture() : inputs((test::ensure_gl_test_context(), make_inputs())) {}
     Inputs inputs;
     PostResources resources = make_post_resources();
     MotionBlurPass motion_blur{resources};

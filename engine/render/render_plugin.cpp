@@ -11,6 +11,7 @@
 #include "window/surface.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace engine {
@@ -25,21 +26,18 @@ struct RenderWorld {
 
 struct RenderState {
     std::unique_ptr<gl::Renderer> renderer;
-    bool failed = false;
     SceneExtractor extractor;
 };
 
-void render_frame(RenderState& state, World& world, EventWriter<AppExit>& exit) {
-    if (state.failed) return;
+void render_frame(RenderState& state, World& world) {
     if (!state.renderer) {
         gl::RendererBuild build = gl::Renderer::create();
         if (!build.renderer) {
             const std::size_t line_end = build.error.find('\n');
             std::fprintf(stderr, "error: cannot start the renderer: %s\n", build.error.substr(0, line_end).c_str());
             if (line_end != std::string::npos) std::fprintf(stderr, "%s\n", build.error.substr(line_end + 1).c_str());
-            state.failed = true;
-            exit.send(AppExit::error(1));
-            return;
+            // A start-up failure, like a missing display: the run cannot begin, so no exit value.
+            std::exit(EXIT_FAILURE);
         }
         state.renderer = std::move(build.renderer);
     }
@@ -48,9 +46,12 @@ void render_frame(RenderState& state, World& world, EventWriter<AppExit>& exit) 
     const SurfaceSize* surface = world.find_resource<SurfaceSize>();
     if (!surface || surface->width == 0 || surface->height == 0) return;
     const float aspect = static_cast<float>(surface->width) / static_cast<float>(surface->height);
-    const std::optional<RenderScene> scene = state.extractor.extract(world, aspect);
-    if (!scene) return;
-    state.renderer->render(*scene, gl::OutputTarget{0, {surface->width, surface->height}});
+    const gl::OutputTarget window{0, {surface->width, surface->height}};
+    if (const std::optional<RenderScene> scene = state.extractor.extract(world, aspect)) {
+        state.renderer->render(*scene, window);
+    } else {
+        state.renderer->clear(window);  // no camera: black, not whatever the buffer held
+    }
 }
 
 }  // namespace
@@ -77,9 +78,7 @@ struct SystemParam<RenderWorld> {
 
 void RenderPlugin::build(App& app) {
     auto state = std::make_shared<RenderState>();
-    app.add_system(Schedule::Last, [state](RenderWorld view, EventWriter<AppExit> exit) {
-        render_frame(*state, *view.world, exit);
-    });
+    app.add_system(Schedule::Last, [state](RenderWorld view) { render_frame(*state, *view.world); });
 }
 
 }  // namespace engine

@@ -68,7 +68,8 @@ TEST_F(DemoSceneTest, PaleBlueWhiteCubesOnBlackWithTheMovingCubeNearWhite) {
     for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(width - 1, 0), glm::ivec2(0, height - 1),
                                     glm::ivec2(width - 1, height - 1)}) {
         const glm::u8vec4 p = image.at(corner.x, corner.y);
-        EXPECT_LE(std::max({p.r, p.g, p.b}), 1) << "background at " << corner.x << ", " << corner.y;
+        // Black but for the dither's one code and the faint end of the widest bloom level.
+        EXPECT_LE(std::max({p.r, p.g, p.b}), 4) << "background at " << corner.x << ", " << corner.y;
     }
     // Top faces of the upper layer: lit, pale, blue above green above red.
     for (const glm::vec3 top : {glm::vec3(1.0f, 1.5f, 1.0f), glm::vec3(-1.0f, 1.5f, 1.0f), glm::vec3(1.0f, 1.5f, -1.0f)}) {

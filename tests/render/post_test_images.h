@@ -33,7 +33,7 @@ float window_depth(float distance, float near, float far);
 
 // First member of a fixture that creates GL objects in its member initialisers: they run before SetUp.
 struct ContextFirst {
-    ContextFirst() { ensure_headless_gl_context(); }
+    ContextFirst() { ensure_gl_test_context(); }
 };
 
 // A single-level texture to draw into; RGBA32F keeps what a pass writes exactly.

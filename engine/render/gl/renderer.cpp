@@ -5,6 +5,7 @@
 #include "render/scene_extractor.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
@@ -61,9 +62,7 @@ RendererBuild Renderer::create() {
         build_program({{GL_VERTEX_SHADER, {"mesh.vert.glsl"}}, {GL_FRAGMENT_SHADER, {"velocity.frag.glsl"}}});
     ProgramBuild shadow = build_program(
         {{GL_VERTEX_SHADER, {"shadow_depth.vert.glsl"}}, {GL_FRAGMENT_SHADER, {"shadow_depth.frag.glsl"}}});
-    ProgramBuild final_pass = build_program({{GL_VERTEX_SHADER, {"fullscreen_triangle.vert.glsl"}},
-                                             {GL_FRAGMENT_SHADER, {"placeholder_final.frag.glsl"}}});
-    for (ProgramBuild* b : {&standard, &velocity, &shadow, &final_pass}) {
+    for (ProgramBuild* b : {&standard, &velocity, &shadow}) {
         if (!*b) {
             build.error = std::move(b->error);
             return build;
@@ -72,7 +71,12 @@ RendererBuild Renderer::create() {
     renderer->standard_ = std::move(standard.program);
     renderer->velocity_ = std::move(velocity.program);
     renderer->shadow_depth_ = std::move(shadow.program);
-    renderer->placeholder_final_ = std::move(final_pass.program);
+    try {
+        renderer->post_ = std::make_unique<PostChain>();
+    } catch (const std::runtime_error& error) {
+        build.error = error.what();
+        return build;
+    }
     renderer->shadow_maps_.ensure(1, 1);
     // Every sample count a camera may ask for must build now, not in the middle of the show.
     for (int samples = renderer->max_samples_; samples >= 1; samples /= 2) {
@@ -101,6 +105,14 @@ void Renderer::render(const RenderScene& scene, const OutputTarget& target) {
     main_pass(scene, aspect);
     resolve_pass();
     final_pass(scene, target);
+}
+
+void Renderer::clear(const OutputTarget& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(target.size.x), static_cast<GLsizei>(target.size.y));
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::render_pass(RenderPass pass, const RenderScene& scene, const OutputTarget& target) {
@@ -303,15 +315,20 @@ void Renderer::resolve_pass() {
     triangle_.draw();
 }
 
-// The one place where the frame leaves HDR; the post chain replaces this pass.
-void Renderer::final_pass(const RenderScene&, const OutputTarget& target) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(target.size.x), static_cast<GLsizei>(target.size.y));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_FRAMEBUFFER_SRGB);
-    glUseProgram(placeholder_final_.id());
-    bind_texture(0, targets_.color());
-    triangle_.draw();
+// The one place where the frame leaves HDR.
+void Renderer::final_pass(const RenderScene& scene, const OutputTarget& target) {
+    const RenderCamera& camera = scene.camera;
+    PostInputs inputs;
+    inputs.hdr_color = targets_.color();
+    inputs.velocity = targets_.velocity();
+    inputs.depth = targets_.depth();
+    inputs.projection = camera.projection;
+    inputs.size = targets_.size();
+    inputs.settings = {camera.bloom, camera.motion_blur, camera.chromatic_aberration, camera.deband_dither,
+                       camera.tonemapping};
+    inputs.output_framebuffer = target.framebuffer;
+    inputs.output_size = target.size;
+    post_->run(inputs);
 }
 
 }  // namespace engine::gl

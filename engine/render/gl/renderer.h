@@ -6,6 +6,7 @@
 #include "render/gl/gl_object.h"
 #include "render/gl/gpu_mesh.h"
 #include "render/gl/shadow_maps.h"
+#include "render/post/post_chain.h"
 #include "render/prepared_material.h"
 #include "render/render_scene.h"
 #include "render/shadow_cascades.h"
@@ -34,8 +35,8 @@ struct RendererBuild {
 };
 
 // Draws a RenderScene with the current OpenGL context: shadow cascades, motion and depth at one
-// sample per pixel, the multisampled HDR main pass, its resolve, then the display transform
-// into the output target.
+// sample per pixel, the multisampled HDR main pass, its resolve, then the post chain (motion
+// blur, bloom, aberration, tone mapping, dithering) into the output target.
 class Renderer {
 public:
     // Builds every program and checks the context's limits.
@@ -49,6 +50,8 @@ public:
     // Draws the scene into `target`; a target of size zero draws nothing. Meshes or materials
     // that were never prepared are left out.
     void render(const RenderScene& scene, const OutputTarget& target);
+    // Fills `target` with opaque black.
+    void clear(const OutputTarget& target);
     // Only one pass of a frame, as `render` would run it (for benchmarks).
     void render_pass(RenderPass pass, const RenderScene& scene, const OutputTarget& target);
 
@@ -77,7 +80,7 @@ private:
     Program shadow_depth_;
     Program resolve_;  // for resolve_samples_ samples
     int resolve_samples_ = 0;
-    Program placeholder_final_;
+    std::unique_ptr<PostChain> post_;
     FullscreenTriangle triangle_;
     int max_samples_ = 0;
     std::unordered_map<AssetId, GpuMesh> meshes_;
