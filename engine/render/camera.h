@@ -6,17 +6,9 @@
 #include "render/visibility.h"
 
 #include <cstdint>
-#include <glm/vec2.hpp>
 #include <numbers>
-#include <optional>
 
 namespace engine {
-
-// Part of the render target to draw into, in physical pixels from the top-left corner.
-struct Viewport {
-    glm::uvec2 position{0};
-    glm::uvec2 size{0};
-};
 
 enum class ClearColorKind : std::uint8_t { Default, Custom, None };
 
@@ -27,19 +19,14 @@ struct ClearColorConfig {
     static constexpr ClearColorConfig custom(LinearRgba color) { return {ClearColorKind::Custom, color}; }
 };
 
-// Where a camera draws: the primary window is the only target the framework offers.
-enum class RenderTarget : std::uint8_t { PrimaryWindow };
-
-// Settings every camera has.
+// Settings every camera has. A camera draws into the whole of the primary window.
 struct Camera {
     // Render into a high-dynamic-range target before post-processing and tone mapping.
     bool hdr = false;
     ClearColorConfig clear_color;
     bool is_active = true;
-    // Cameras with a higher order draw later, over those with a lower one.
+    // Of several active cameras, the one with the lowest order is drawn.
     std::int32_t order = 0;
-    std::optional<Viewport> viewport;
-    RenderTarget target = RenderTarget::PrimaryWindow;
 };
 
 struct PerspectiveProjection {

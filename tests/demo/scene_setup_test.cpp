@@ -136,7 +136,6 @@ TEST(SceneSetup, CameraWithItsOrbitAndPostEffects) {
     EXPECT_EQ(camera.clear_color.color, LinearRgba::black());
     EXPECT_TRUE(camera.is_active);
     EXPECT_EQ(camera.order, 0);
-    EXPECT_FALSE(camera.viewport.has_value());
 
     EXPECT_EQ(transform.translation, glm::vec3(5.0f));
     EXPECT_EQ(transform.scale, glm::vec3(1.0f));
