@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// How a directional light's shadow maps divide the view: `cascade_count` slices up to
-// `maximum_distance` from the camera, split by a blend of logarithmic and uniform spacing.
+// How a directional light's shadow maps divide the view: `cascade_count` slices (the renderer
+// uses at most 4) up to `maximum_distance` from the camera, split by a blend of logarithmic and
+// uniform spacing.
 struct CascadeShadowConfig {
     std::uint32_t cascade_count = 4;
     float minimum_distance = 0.1f;
