@@ -1,6 +1,6 @@
 // Cost of each pass of the renderer at 1280x720 on the current OpenGL driver, in units of one
 // full-screen copy pass (RGBA16F to RGBA16F, one texel per pixel) measured in the same run.
-// Every timed region is bracketed by glFinish.
+// Every timed region is bracketed by glFinish. BM_WholeFrame is the frame as the demo draws it.
 //
 //   build/release/bench/render_bench
 //   LP_NUM_THREADS=2 build/release/bench/render_bench     (what a 2-core machine gets)
@@ -11,19 +11,22 @@
 #include "render/gl/shader.h"
 #include "render/scene_extractor.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <glm/ext/matrix_transform.hpp>
+#include <vector>
 
 namespace engine {
 namespace {
 
 constexpr glm::uvec2 frame_size{1280, 720};
 
-// The demo's scene at one moment: fifteen cubes, one of them halfway through a move.
+// The demo's scene at one moment, with the demo camera's post settings: fifteen cubes, one of them
+// halfway through a move, and the camera orbiting.
 struct Fixture {
     // Made before any member that creates GL objects.
     struct Context {
@@ -63,6 +66,11 @@ struct Fixture {
         scene.camera.transform = Transform::from_translation({5.0f, 5.0f, 5.0f});
         scene.camera.transform.look_at({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
         scene.camera.exposure = exposure_from_ev100(9.7f);
+        // The demo camera's post settings.
+        scene.camera.bloom = Bloom{};
+        scene.camera.deband_dither = DebandDither::Enabled;
+        scene.camera.motion_blur = MotionBlur{2.5f, 3};
+        scene.camera.chromatic_aberration = ChromaticAberration{};
         RenderCamera previous = scene.camera;
         previous.transform.translation = {5.1f, 5.0f, 4.9f};
         previous.transform.look_at({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
@@ -126,19 +134,21 @@ double finished_seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration times the work and, right after it, one copy pass, so that the ratio holds
-// even while the machine's load drifts.
+// Each iteration times the work and, right after it, one copy pass; the median of their ratios
+// holds even while the load of a shared machine comes and goes.
 void time_gpu(benchmark::State& state, const std::function<void()>& work) {
     Fixture& f = fixture();
-    double work_total = 0.0;
+    std::vector<double> ratios;
     double copy_total = 0.0;
     for (auto _ : state) {
         const double seconds = finished_seconds(work);
         state.SetIterationTime(seconds);
-        work_total += seconds;
-        copy_total += finished_seconds([&f] { f.copy_pass(); });
+        const double copy = finished_seconds([&f] { f.copy_pass(); });
+        copy_total += copy;
+        ratios.push_back(seconds / copy);
     }
-    state.counters["copies"] = work_total / copy_total;
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["copies"] = ratios[ratios.size() / 2];
     state.counters["copy_ms"] = 1000.0 * copy_total / static_cast<double>(state.iterations());
 }
 

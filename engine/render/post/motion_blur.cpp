@@ -5,7 +5,6 @@ namespace engine {
 MotionBlurPass::MotionBlurPass(const PostResources& resources)
     : resources_(resources),
       tile_max_(build_post_program({"post_motion_tile_max.frag.glsl"})),
-      neighbor_max_(build_post_program({"post_motion_neighbor_max.frag.glsl"})),
       gather_(build_post_program("post_motion_tiles.vert.glsl", {"post_noise.glsl", "post_motion_blur.frag.glsl"})),
       tile_quads_(gl::create_vertex_array()) {
     const auto max_half = static_cast<float>(tile_size);
@@ -20,7 +19,6 @@ void MotionBlurPass::resize(glm::uvec2 size) {
     const glm::uvec2 tiles = (size + glm::uvec2(tile_size - 1)) / glm::uvec2(tile_size);
     tile_rows_ = make_post_target(GL_RG16F, {tiles.x, size.y});
     tiles_ = make_post_target(GL_RG16F, tiles);
-    neighbors_ = make_post_target(GL_RG16F, tiles);
     blurred_ = make_post_target(GL_RGBA16F, size);
 }
 
@@ -45,11 +43,6 @@ GLuint MotionBlurPass::run(const MotionBlurSource& source, const MotionBlur& set
     glBindTextureUnit(0, tile_rows_.texture.id());
     resources_.triangle.draw();
 
-    glUseProgram(neighbor_max_.id());
-    bind_for_drawing(neighbors_);
-    glBindTextureUnit(0, tiles_.texture.id());
-    resources_.triangle.draw();
-
     glProgramUniform2f(gather_.id(), uniform_location(gather_, "u_to_half_pixels"), to_half_pixels.x,
                        to_half_pixels.y);
     glProgramUniform1i(gather_.id(), uniform_location(gather_, "u_samples"), static_cast<GLint>(settings.samples));
@@ -58,7 +51,7 @@ GLuint MotionBlurPass::run(const MotionBlurSource& source, const MotionBlur& set
     glProgramUniform2f(gather_.id(), uniform_location(gather_, "u_image_size"), float(source.size.x),
                        float(source.size.y));
     bind_for_drawing(blurred_);
-    const GLuint textures[] = {source.color, source.velocity, source.depth, neighbors_.texture.id()};
+    const GLuint textures[] = {source.color, source.velocity, source.depth, tiles_.texture.id()};
     const GLuint samplers[] = {resources_.nearest.id(), resources_.nearest.id(), resources_.nearest.id(),
                                resources_.nearest.id()};
     glBindTextures(0, 4, textures);

@@ -33,12 +33,10 @@ private:
 
     const PostResources& resources_;
     gl::Program tile_max_;
-    gl::Program neighbor_max_;
     gl::Program gather_;
     gl::VertexArray tile_quads_;
     PostTarget tile_rows_;
     PostTarget tiles_;
-    PostTarget neighbors_;
     PostTarget blurred_;
 };
 

@@ -36,7 +36,7 @@ vec3 fringe_weight(float t) {
 
 // Samples along the fringe are at most this many pixels apart (the jitter turns the steps into noise);
 // sample counts beyond what that needs cost much and show nothing.
-const float max_sample_spacing = 4.0;
+const float max_sample_spacing = 6.0;
 
 // A short radial blur whose samples are tinted along the fringe colours, each channel normalised by its
 // own weights so that flat areas and the image centre stay unchanged.

@@ -7,12 +7,12 @@
 layout(binding = 0) uniform sampler2D u_color;
 layout(binding = 1) uniform sampler2D u_velocity;
 layout(binding = 2) uniform sampler2D u_depth;
-layout(binding = 3) uniform sampler2D u_neighbor_max;
 uniform vec2 u_to_half_pixels;   // velocity -> half blur vector in pixels
 uniform float u_max_half_length; // in pixels
-uniform int u_tile_size;
 uniform int u_samples;
 uniform vec2 u_near_far;
+
+flat in vec2 v_largest;  // the largest blur vector of the tile's 3x3 neighbourhood
 
 out vec4 o_color;
 
@@ -43,7 +43,7 @@ float reach(float distance_pixels, float half_length) {
 void main() {
     ivec2 center = ivec2(gl_FragCoord.xy);
     vec4 center_color = texelFetch(u_color, center, 0);
-    vec2 largest = texelFetch(u_neighbor_max, center / u_tile_size, 0).xy;
+    vec2 largest = v_largest;
     ivec2 last = textureSize(u_color, 0) - 1;
     float center_half = half_blur_length(center);
     float center_distance = view_distance(center);
