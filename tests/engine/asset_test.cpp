@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,26 +50,23 @@ TEST(Assets, DistinctAddsAreDistinctAssetsEvenWhenEqual) {
 
 TEST(Assets, RecordsAddedModifiedAndRemovedInOrder) {
     Assets<Thing> store;
-    std::optional<Handle<Thing>> handle = store.add(Thing{});
-    EXPECT_EQ(kinds(store), std::vector<AssetEventKind>{AssetEventKind::Added});
+    {
+        const Handle<Thing> handle = store.add(Thing{});
+        EXPECT_EQ(kinds(store), std::vector<AssetEventKind>{AssetEventKind::Added});
 
-    store.get(*handle);  // reading records nothing
-    EXPECT_TRUE(kinds(store).empty());
+        store.get(handle);  // reading records nothing
+        EXPECT_TRUE(kinds(store).empty());
 
-    store.get_mut(*handle);
-    store.get_mut(*handle);  // every take for change is recorded, changed or not
-    EXPECT_EQ(kinds(store), (std::vector<AssetEventKind>{AssetEventKind::Modified, AssetEventKind::Modified}));
-
-    handle.reset();
+        store.get_mut(handle);
+        store.get_mut(handle);  // every take for change is recorded, changed or not
+        EXPECT_EQ(kinds(store), (std::vector<AssetEventKind>{AssetEventKind::Modified, AssetEventKind::Modified}));
+    }
     EXPECT_EQ(kinds(store), std::vector<AssetEventKind>{AssetEventKind::Removed});
 }
 
 TEST(Assets, HandlesOutlivingTheirStoreAreHarmless) {
-    std::optional<Handle<Thing>> handle;
-    {
-        Assets<Thing> store;
-        handle = store.add(Thing{});
-    }
-    handle.reset();
-    SUCCEED();
+    auto store = std::make_unique<Assets<Thing>>();
+    const Handle<Thing> handle = store->add(Thing{});
+    store.reset();
+    // The handle is dropped after its store at the end of the scope.
 }
