@@ -39,6 +39,20 @@ void bind_texture(GLuint unit, GLuint texture) {
     glBindSampler(unit, 0);
 }
 
+// Binds `framebuffer` over `size` with its depth cleared, for front-facing opaque geometry.
+void begin_opaque_pass(GLuint framebuffer, glm::uvec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    const float far_depth = 1.0f;
+    glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &far_depth);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+}
+
 ProgramBuild resolve_program(int samples) {
     return build_program({{GL_VERTEX_SHADER, {"fullscreen_triangle.vert.glsl"}},
                           {GL_FRAGMENT_SHADER, {"msaa_resolve.frag.glsl"}, "#define SAMPLES " + std::to_string(samples) + "\n"}});
@@ -206,18 +220,9 @@ void Renderer::velocity_pass(const RenderScene& scene, float aspect) {
     const GLuint program = velocity_.id();
     const GLuint framebuffer = targets_.velocity_framebuffer();
     const glm::uvec2 size = targets_.size();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     const float no_motion[] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const float far_depth = 1.0f;
     glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, no_motion);
-    glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &far_depth);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    begin_opaque_pass(framebuffer, size);
     set_view_uniforms(program, scene.camera, aspect);
     glUseProgram(program);
     for (const RenderMesh* mesh : draw_order(scene)) {
@@ -234,18 +239,9 @@ void Renderer::main_pass(const RenderScene& scene, float aspect) {
     const GLuint framebuffer = targets_.multisampled_framebuffer();
     const RenderCamera& camera = scene.camera;
     const glm::uvec2 size = targets_.size();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     const float clear[] = {camera.clear_color.red, camera.clear_color.green, camera.clear_color.blue, 1.0f};
-    const float far_depth = 1.0f;
     if (camera.clear) glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, clear);
-    glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &far_depth);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    begin_opaque_pass(framebuffer, size);
 
     set_view_uniforms(program, camera, aspect);
     set(program, loc::camera_position, camera.transform.translation);
