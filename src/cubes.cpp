@@ -147,7 +147,7 @@ void Cube::start_move(GridCell target) {
     if (!resting) engine::fatal_error("do not attempt to move a non-restful cube");
     static constexpr std::array picks{EaseKind::BounceOut, EaseKind::CubicInOut, EaseKind::QuadraticInOut,
                                       EaseKind::SineInOut, EaseKind::ExponentialInOut};
-    const EaseKind kind = picks[engine::thread_rng().below(picks.size())];
+    const EaseKind kind = *engine::thread_rng().choose(std::span<const EaseKind>(picks));
     const GridCell from = resting->cell;
     state = Moving{from, target, kind, 0.0f};
     previous_cell = from;

@@ -54,11 +54,6 @@ float Duration::as_secs_f32() const {
            static_cast<float>(nanos_ % nanos_per_sec) / static_cast<float>(nanos_per_sec);
 }
 
-double Duration::as_secs_f64() const {
-    return static_cast<double>(nanos_ / nanos_per_sec) +
-           static_cast<double>(nanos_ % nanos_per_sec) / static_cast<double>(nanos_per_sec);
-}
-
 Duration Duration::operator+(Duration other) const {
     if (other.nanos_ > max_nanos - nanos_) fatal_error("duration overflow");
     return Duration(nanos_ + other.nanos_);

@@ -22,7 +22,6 @@ public:
     // Whole seconds and the nanosecond remainder are converted separately, so elapsed times keep
     // their sub-second part as long as a float can hold it.
     float as_secs_f32() const;
-    double as_secs_f64() const;
 
     constexpr bool is_zero() const { return nanos_ == 0; }
     friend constexpr auto operator<=>(Duration, Duration) = default;

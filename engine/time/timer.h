@@ -16,7 +16,6 @@ public:
     void tick(Duration delta);
 
     std::uint32_t times_finished_this_tick() const { return times_finished_; }
-    bool just_finished() const { return times_finished_ != 0; }
     Duration elapsed() const { return elapsed_; }
     Duration period() const { return period_; }
     // Leaves the elapsed time and the last tick's count as they are.
